@@ -1,0 +1,1 @@
+// Cross-check against an independent disassembler.

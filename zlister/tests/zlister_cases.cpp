@@ -1,0 +1,1 @@
+// zlister run as a real program on real files.
