@@ -26,7 +26,7 @@ void checkDecoded(const Decoded& row) {
     EXPECT_EQ(length, row.length);
 }
 
-TEST(DAsm, WorkedExamples) {
+TEST(ZlisterDAsm, WorkedExamples) {
     const Decoded rows[] = {
         {0x4000, {0x01, 0x34, 0x12}, "LD BC,#0x1234", 3},
         {0x4000, {0x06, 0x12}, "LD B,#0x12", 2},
@@ -54,7 +54,7 @@ TEST(DAsm, WorkedExamples) {
     }
 }
 
-TEST(DAsm, EdgeCases) {
+TEST(ZlisterDAsm, EdgeCases) {
     const Decoded rows[] = {
         // A prefix with no index form is one byte of data.
         {0x4000, {0xDD, 0xDD, 0x21}, ".DB 0xDD", 1},
@@ -110,7 +110,7 @@ TEST(DAsm, EdgeCases) {
 
 // No instruction of any page, with any operand bytes, writes more than 32
 // characters or claims a length outside 1 to 4.
-TEST(DAsm, EveryOpcodeFitsTheBuffer) {
+TEST(ZlisterDAsm, EveryOpcodeFitsTheBuffer) {
     const std::vector<std::vector<uint8_t>> prefixes = {{}, {0xCB}, {0xED}, {0xDD}, {0xFD}, {0xDD, 0xCB, 0x80}};
     for (const std::vector<uint8_t>& prefix : prefixes) {
         for (int op = 0; op < 256; ++op) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(Hatoi, EveryHexDigitCountsAndEverythingElseIsPassedOver) {
+TEST(ZlisterHatoi, EveryHexDigitCountsAndEverythingElseIsPassedOver) {
     struct Row {
         const char* text;
         uint32_t value;

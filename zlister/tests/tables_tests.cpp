@@ -26,7 +26,7 @@ struct Entry {
     const char* text;
 };
 
-TEST(Tables, RuleBuiltEntriesReadAsWritten) {
+TEST(ZlisterTables, RuleBuiltEntriesReadAsWritten) {
     const Entry entries[] = {
         {Mnemonics, 0x40, "LD B,B"},        {Mnemonics, 0x41, "LD B,C"},       {Mnemonics, 0x70, "LD (HL),B"},
         {Mnemonics, 0x76, "HALT"},          {Mnemonics, 0x7E, "LD A,(HL)"},    {Mnemonics, 0x7F, "LD A,A"},
@@ -49,7 +49,7 @@ TEST(Tables, RuleBuiltEntriesReadAsWritten) {
 }
 
 // Outside the rule-built rows 0x40 to 0xBF, the DD/FD page written out whole.
-TEST(Tables, IndexPageOutsideTheRegisterRows) {
+TEST(ZlisterTables, IndexPageOutsideTheRegisterRows) {
     const std::pair<int, const char*> expected[] = {
         {0x09, "ADD I%,BC"}, {0x19, "ADD I%,DE"}, {0x21, "LD I%,#"},   {0x22, "LD (~),I%"},   {0x23, "INC I%"},
         {0x24, "INC I%H"},   {0x25, "DEC I%H"},   {0x26, "LD I%H,*"},  {0x29, "ADD I%,I%"},   {0x2A, "LD I%,(~)"},
@@ -69,7 +69,7 @@ TEST(Tables, IndexPageOutsideTheRegisterRows) {
 }
 
 // In the register rows an index entry exists exactly where H, L or (HL) is used.
-TEST(Tables, IndexPageRegisterRowsAndCount) {
+TEST(ZlisterTables, IndexPageRegisterRowsAndCount) {
     int present = 0;
     for (int op = 0; op < 256; ++op) present += MnemonicsXX[op].present();
     EXPECT_EQ(present, 89);
@@ -85,7 +85,7 @@ TEST(Tables, IndexPageRegisterRowsAndCount) {
 // operand placeholder, a relative branch ends the text, a displacement is
 // always followed by the index register, the index letter appears only on
 // the index pages, and all letters are upper case but the x of 0x.
-TEST(Tables, EveryTemplateIsWellFormed) {
+TEST(ZlisterTables, EveryTemplateIsWellFormed) {
     for (const Page& page : pages) {
         const bool indexed = &page.table == &MnemonicsXX || &page.table == &MnemonicsXCB;
         for (int op = 0; op < 256; ++op) {
