@@ -145,4 +145,13 @@ TEST(ZlisterWholeImage, FillsMemoryAndWrapsTheLastInstruction) {
     kit::expectResult(kit::runProgram("zlister", run), {expected, "", 0, {}});
 }
 
+// The shipped example, assembled by an independent assembler, listed as
+// checked by hand against its source.
+TEST(ZlisterExample, ListsTheShippedRoutine) {
+    kit::Run run;
+    run.args = {"-s", "8000", kit::sourcePath("examples/zlister/example.bin")};
+    kit::expectResult(kit::runProgram("zlister", run),
+                      {kit::readFile(kit::sourcePath("zlister/tests/example.lst")), "", 0, {}});
+}
+
 }  // namespace
