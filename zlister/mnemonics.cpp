@@ -2,6 +2,8 @@
 // written out, the regular ones come from the register and operation lists.
 #include "mnemonics.h"
 
+#include "hex_text.h"
+
 #include <string_view>
 
 namespace {
@@ -40,8 +42,6 @@ constexpr Template replaceAll(string_view text, string_view from, string_view to
     }
     return out.result;
 }
-
-constexpr char hexDigits[] = "0123456789ABCDEF";
 
 // Register numbers 0 to 7 as the opcode bits give them.
 constexpr string_view registers[8] = {"B", "C", "D", "E", "H", "L", "(HL)", "A"};
@@ -127,8 +127,11 @@ constexpr Listed extended[] = {
 
 constexpr TemplateTable buildMnemonicsED() {
     TemplateTable table{};
-    for (int op = 0; op < 256; ++op)
-        table[op] = (TextBuilder{} << ".DB 0xED,0x" << hexDigits[op >> 4] << hexDigits[op & 15]).result;
+    for (int op = 0; op < 256; ++op) {
+        char digits[2] = {};
+        putHex2(digits, static_cast<unsigned>(op));
+        table[op] = (TextBuilder{} << ".DB 0xED,0x" << string_view(digits, 2)).result;
+    }
     for (const Listed& entry : extended) table[entry.opcode] = make(entry.text);
     return table;
 }

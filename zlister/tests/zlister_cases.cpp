@@ -107,7 +107,7 @@ std::vector<Case> cases() {
                 row("0000", "LD BC,#0x1234", "01 34 12") + row("0003", "LD D,(HL)", "56") +
                     row("0004", "LD A,B", "78") + row("FFFF", "JP 0x0000", "C3 00 00")),
         listing("UnreadableFilesPassedOver", {"missing.bin", "sub", "-o", "6", "opts.bin"}, ret),
-        listing("OtherDashWordsAreFileNames", {"-x", "-S100", "--", "sub/inside.bin"}, ret),
+        listing("OtherDashWordsAreFileNames", {"-x", "-S100", "--", "-", "", "sub/inside.bin"}, ret),
         listing("OffsetAtEndListsNothing", {"-o", "7", "opts.bin", "-o", "6", "opts.bin"}, ret),
         listing("OffsetPastEndListsNothing", {"-o", "8", "opts.bin", "-o", "FFFFFFFF", "opts.bin"}, ""),
         listing("EmptyFileListsNothing", {"empty.bin"}, ""),
