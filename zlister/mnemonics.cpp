@@ -10,8 +10,9 @@ namespace {
 
 using std::string_view;
 
-// Appends texts into a template; running past its 15 characters is a compile
-// error, since every table is a constant expression.
+// Appends texts into a template. Every table is a constant expression, so
+// running past the template's end is a compile error, and a text that leaves
+// no room for its terminating NUL fails the check at the end of this file.
 struct TextBuilder {
     Template result{};
     int length = 0;
@@ -185,6 +186,13 @@ constexpr TemplateTable buildMnemonicsXX(const TemplateTable& plain) {
     return table;
 }
 
+// Whether every text leaves its last character for the terminating NUL.
+constexpr bool terminated(const TemplateTable& table) {
+    for (const Template& t : table)
+        if (t.text[sizeof t.text - 1] != '\0') return false;
+    return true;
+}
+
 }  // namespace
 
 constexpr TemplateTable Mnemonics = buildMnemonics();
@@ -192,3 +200,6 @@ constexpr TemplateTable MnemonicsCB = buildMnemonicsCB();
 constexpr TemplateTable MnemonicsED = buildMnemonicsED();
 constexpr TemplateTable MnemonicsXX = buildMnemonicsXX(Mnemonics);
 constexpr TemplateTable MnemonicsXCB = buildMnemonicsXCB(MnemonicsCB);
+
+static_assert(terminated(Mnemonics) && terminated(MnemonicsCB) && terminated(MnemonicsED) &&
+              terminated(MnemonicsXX) && terminated(MnemonicsXCB));
