@@ -7,19 +7,37 @@
 #include "hex_text.h"
 #include "mnemonics.h"
 
-#include <cstring>
+#include <array>
 
 uint8_t ram[65536];
 
 namespace {
 
-// The operand placeholders, in the order the decoder looks for them.
-constexpr char operandMarks[] = "*_@#~$";
+// The operand placeholders ranked in the order the decoder looks for them
+// (1 first); 0 for every other character.
+constexpr std::array<uint8_t, 256> operandRank = [] {
+    std::array<uint8_t, 256> rank{};
+    constexpr char marks[] = "*_@#~$";
+    for (uint8_t i = 0; marks[i]; ++i) rank[static_cast<unsigned char>(marks[i])] = i + 1;
+    return rank;
+}();
 
-const char* findOperand(const char* text) {
-    for (const char* mark = operandMarks; *mark; ++mark)
-        if (const char* at = std::strchr(text, *mark)) return at;
-    return nullptr;
+int rankOf(char c) { return operandRank[static_cast<unsigned char>(c)]; }
+
+struct Placeholders {
+    const char* operand = nullptr;  // the first occurrence of the best-ranked mark
+    bool displacement = false;      // whether the template holds "^"
+};
+
+// Finds a template's placeholders in one pass, since the listing does this
+// for every instruction.
+Placeholders findPlaceholders(const char* text) {
+    Placeholders found;
+    for (const char* c = text; *c; ++c) {
+        if (rankOf(*c) != 0 && (!found.operand || rankOf(*c) < rankOf(*found.operand))) found.operand = c;
+        found.displacement |= *c == '^';
+    }
+    return found;
 }
 
 char* putDisplacement(char* out, uint8_t d) {
@@ -59,8 +77,8 @@ int DAsm(char* text, uint16_t address) {
     default: pattern = Mnemonics[first].text; break;
     }
 
-    if (!displacementRead && std::strchr(pattern, '^')) d = ram[p++];
-    const char* operand = findOperand(pattern);
+    const Placeholders placeholders = findPlaceholders(pattern);
+    if (placeholders.displacement && !displacementRead) d = ram[p++];
 
     char* out = text;
     for (const char* c = pattern; *c; ++c) {
@@ -68,7 +86,7 @@ int DAsm(char* text, uint16_t address) {
             out = putDisplacement(out, d);
         } else if (*c == '%') {
             *out++ = indexLetter;
-        } else if (c != operand) {
+        } else if (c != placeholders.operand) {
             *out++ = *c;
         } else if (*c == '*' || *c == '_') {
             if (*c == '*') *out++ = '#';
