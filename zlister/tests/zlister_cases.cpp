@@ -32,9 +32,9 @@ const std::string pagesListing =
     row("8024", "IN A,(0xA8)", "DB A8") + row("8026", "CALL 0x00A2", "CD A2 00") + row("8029", "RET", "C9");
 
 // The prefixes that list as data, or as an instruction without the index.
-const std::string specials = bytes({0xDD, 0x00, 0xFD, 0xFD, 0x21, 0x00, 0x40, 0xDD, 0xED, 0xB0, 0xFD, 0x76,
+const std::string prefixes = bytes({0xDD, 0x00, 0xFD, 0xFD, 0x21, 0x00, 0x40, 0xDD, 0xED, 0xB0, 0xFD, 0x76,
                                     0xDD, 0xCB, 0x05, 0x11, 0xDD, 0xDD, 0xE9});
-const std::string specialsListing =
+const std::string prefixesListing =
     row("0000", ".DB 0xDD", "DD") + row("0001", "NOP", "00") + row("0002", ".DB 0xFD", "FD") +
     row("0003", "LD IY,#0x4000", "FD 21 00 40") + row("0007", "PFX-ED", "DD ED") + row("0009", "OR B", "B0") +
     row("000A", "HALT", "FD 76") + row("000C", "RL C", "DD CB 05 11") + row("0010", ".DB 0xDD", "DD") +
@@ -56,7 +56,7 @@ const std::string ret = row("0000", "RET", "C9");
 
 const kit::Files files = {
     {"pages.bin", pages},
-    {"specials.bin", specials},
+    {"prefixes.bin", prefixes},
     {"branches.bin", branches},
     {"opts.bin", opts},
     {"ld.bin", bytes({0x01, 0x34, 0x12})},
@@ -83,7 +83,7 @@ std::vector<Case> cases() {
         listing("LineFormat", {"-s", "100", "ld.bin"},
                 "L0100:\t\tLD BC,#0x1234                   ; 0100: 01 34 12\n"),
         listing("EveryPage", {"-s", "8000", "pages.bin"}, pagesListing),
-        listing("PrefixSpecialCases", {"specials.bin"}, specialsListing),
+        listing("PrefixesAloneOrIgnored", {"prefixes.bin"}, prefixesListing),
         listing("BranchesNameListedLines", {"-s", "100", "branches.bin"}, branchesListing),
         listing("BackwardBranchWrapsBelowZero", {"djnz.bin"}, row("0000", "DJNZ .-0x7E ; LFF82", "10 80")),
         listing("ForwardBranchWrapsPastTop", {"-s", "FFFE", "jr.bin"}, row("FFFE", "JR .+0x81 ; L007F", "18 7F")),
