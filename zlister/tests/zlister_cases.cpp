@@ -67,6 +67,7 @@ const kit::Files files = {
     {"top.bin", bytes({0x00, 0x01, 0x34, 0x12, 0x56})},
     {"empty.bin", ""},
     {"sub/inside.bin", bytes({0xC9})},
+    {"-sound.bin", bytes({0xC9})},
 };
 
 Case listing(std::string name, std::vector<std::string> args, std::string out) {
@@ -108,6 +109,8 @@ std::vector<Case> cases() {
                     row("0004", "LD A,B", "78") + row("FFFF", "JP 0x0000", "C3 00 00")),
         listing("UnreadableFilesPassedOver", {"missing.bin", "sub", "-o", "6", "opts.bin"}, ret),
         listing("OtherDashWordsAreFileNames", {"-x", "-S100", "--", "-", "", "sub/inside.bin"}, ret),
+        // "-sound.bin" is -s with the value "ound.bin", 0xDB; its path names the file.
+        listing("FileLookingLikeAnOption", {"-sound.bin", "./-sound.bin"}, row("00DB", "RET", "C9")),
         listing("OffsetAtEndListsNothing", {"-o", "7", "opts.bin", "-o", "6", "opts.bin"}, ret),
         listing("OffsetPastEndListsNothing", {"-o", "8", "opts.bin", "-o", "FFFFFFFF", "opts.bin"}, ""),
         listing("EmptyFileListsNothing", {"empty.bin"}, ""),
