@@ -1,0 +1,27 @@
+#include "file_time.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+std::time_t entryTime(uint16_t time, uint16_t date) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (const std::tm* today = std::localtime(&now)) local = *today;
+    local.tm_isdst = -1;  // let the conversion decide whether summer time applies
+    local.tm_sec = 2 * (time & 0x1F);
+    local.tm_min = (time >> 5) & 0x3F;
+    local.tm_hour = time >> 11;
+    local.tm_mday = date & 0x1F;
+    local.tm_mon = ((date >> 5) & 0x0F) - 1;
+    local.tm_year = (date >> 9) + 80;
+    return std::mktime(&local);
+}
+
+void setFileTime(const char* path, uint16_t time, uint16_t date) {
+    timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_NOW;
+    times[1].tv_sec = entryTime(time, date);
+    times[1].tv_nsec = 0;
+    utimensat(AT_FDCWD, path, times, 0);
+}
