@@ -46,8 +46,9 @@ HandImage::HandImage(const Layout& layout)
 }
 
 void HandImage::setEntry(unsigned index, const Entry& e) {
+    EXPECT_EQ(e.name11.size(), 11u) << "entry names are 11 bytes";
     std::string raw(32, '\0');
-    raw.replace(0, 11, e.name11.substr(0, 11));
+    raw.replace(0, 11, (e.name11 + std::string(11, ' ')).substr(0, 11));
     raw[11] = static_cast<char>(e.attribute);
     put16(raw, 22, e.time);
     put16(raw, 24, e.date);
