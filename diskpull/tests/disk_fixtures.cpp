@@ -82,7 +82,7 @@ void HandImage::addFile(unsigned index, Entry entry, const std::string& data) {
     }
 }
 
-std::string fatToolImage(const Layout& l, const std::vector<HostFile>& files, const std::string& tz) {
+std::string fatToolImage(const Layout& l, const std::vector<ToolStep>& steps, const std::string& tz) {
     kit::Run run;
     run.env = {"TZ=" + tz, "MTOOLS_NO_VFAT=1", "MTOOLS_SKIP_CHECK=1"};
     const bool doubleSided = l.totalSectors == 1440;
@@ -90,11 +90,16 @@ std::string fatToolImage(const Layout& l, const std::vector<HostFile>& files, co
                          " -R 1 -f " + std::to_string(l.fatCopies) + " -r " + std::to_string(l.rootEntries) +
                          (doubleSided ? " -M 0xF9 -g 2/9" : " -M 0xF8 -g 1/9") + " -i 12345678 disk.dsk " +
                          std::to_string(l.totalSectors / 2) + " >/dev/null\n";
-    for (size_t i = 0; i < files.size(); ++i) {
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const ToolStep& step = steps[i];
+        if (step.erase) {
+            script += "mdel -i disk.dsk ::" + step.name + "\n";
+            continue;
+        }
         const std::string host = "in" + std::to_string(i);
-        run.files[host] = files[i].data;
-        script += "touch -d @" + std::to_string(files[i].mtime) + " " + host + "\n";
-        script += "mcopy -m -i disk.dsk " + host + " ::" + files[i].name + "\n";
+        run.files[host] = step.data;
+        script += "touch -d @" + std::to_string(step.mtime) + " " + host + "\n";
+        script += "mcopy -m -i disk.dsk " + host + " ::" + step.name + "\n";
     }
     run.args = {"-c", "PATH=/usr/sbin:/sbin:$PATH\n" + script};
     const kit::Result r = kit::runProgram("/bin/sh", run);

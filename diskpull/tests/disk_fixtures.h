@@ -66,17 +66,19 @@ private:
 // A boot sector alone (zero-padded to 512 bytes).
 std::string bootSector(const Layout& layout);
 
-// A file for a real image: its 8.3 name in capitals, data and modification
-// time (seconds since the epoch; mcopy stores it as local time).
-struct HostFile {
+// One step in filling a real image: a file copied in under its 8.3 name in
+// capitals, with its data and modification time (seconds since the epoch;
+// mcopy stores it as local time), or a file of that name deleted again.
+struct ToolStep {
     std::string name;
     std::string data;
-    long mtime;
+    long mtime = 0;
+    bool erase = false;
 };
 
-// A FAT12 image of the layout made with mkfs.fat and filled with mcopy, in
-// the order given. Both tools run with the time zone `tz`.
-std::string fatToolImage(const Layout& layout, const std::vector<HostFile>& files, const std::string& tz);
+// A FAT12 image of the layout made with mkfs.fat and filled by mcopy and
+// mdel, step by step. The tools run with the time zone `tz`.
+std::string fatToolImage(const Layout& layout, const std::vector<ToolStep>& steps, const std::string& tz);
 
 // Data that tells every byte of every file apart.
 std::string patternData(size_t size, int seed);
