@@ -40,9 +40,9 @@ const Expected inDirectory[] = {
     {"LAST    COM", "last.com", 9},
 };
 
-class FatToolImage : public testing::TestWithParam<disk::Layout> {};
+class DiskpullFatToolImage : public testing::TestWithParam<disk::Layout> {};
 
-TEST_P(FatToolImage, EveryFileWithItsTailAndTime) {
+TEST_P(DiskpullFatToolImage, EveryFileWithItsTailAndTime) {
     kit::TempDir imageDir, outDir;
     const std::string image = imageDir.file("disk.dsk");
     kit::writeFile(image, disk::fatToolImage(GetParam(), steps, zone));
@@ -70,13 +70,13 @@ TEST_P(FatToolImage, EveryFileWithItsTailAndTime) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(MsxGeometries, FatToolImage, testing::Values(disk::layout720, disk::layout360),
+INSTANTIATE_TEST_SUITE_P(MsxGeometries, DiskpullFatToolImage, testing::Values(disk::layout720, disk::layout360),
                          [](const testing::TestParamInfo<disk::Layout>& info) {
                              return info.param.totalSectors == 1440 ? "Disk720K" : "Disk360K";
                          });
 
 // Selection on a real image, run in the program's own directory.
-TEST(FatToolImage, SelectedFilesOnly) {
+TEST(DiskpullFatToolImage, SelectedFilesOnly) {
     kit::Case c;
     c.run.args = {"d.dsk", "*.dat", "readme", "*.c?m"};
     c.run.files = {{"d.dsk", disk::fatToolImage(disk::layout360, steps, zone)}};

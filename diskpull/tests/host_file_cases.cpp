@@ -13,7 +13,7 @@ namespace {
 const std::string zone = "CET-1CEST,M3.5.0,M10.5.0/3";
 
 // The entry's words are local time in the zone the program runs with.
-TEST(HostFileTime, FromTheEntryAsLocalTime) {
+TEST(DiskpullHostFileTime, FromTheEntryAsLocalTime) {
     struct Row { std::string name11, host; uint16_t time, date; std::time_t mtime; };
     const Row rows[] = {
         {"WINTER  TXT", "winter.txt", timeWord(13, 25, 58), dateWord(2001, 1, 1), 978351958},
@@ -53,7 +53,7 @@ TEST(HostFileTime, FromTheEntryAsLocalTime) {
 // A host file that the system stops at 1024 bytes: the failure is reported
 // when the file is closed, the bytes written stay, the time is still set and
 // the run goes on.
-TEST(HostFileWrite, FailedWriteReportedAtClose) {
+TEST(DiskpullHostFileWrite, FailedWriteReportedAtClose) {
     disk::HandImage image;
     const std::string big = disk::patternData(5000, 9);
     image.addFile(0, {"BIG     BIN", 2, 0, timeWord(10, 0, 0), dateWord(2001, 1, 1)}, big);

@@ -17,7 +17,7 @@
 
 namespace {
 
-TEST(Fat12, EntriesReadAndWrittenInPlace) {
+TEST(DiskpullFat12, EntriesReadAndWrittenInPlace) {
     unsigned char bytes[] = {0xF0, 0xFF, 0xFF, 0x03, 0x40, 0x00};
     Fat fat{bytes, sizeof bytes};
     EXPECT_EQ(getFatEntry(fat, 0), 0xFF0);
@@ -34,7 +34,7 @@ TEST(Fat12, EntriesReadAndWrittenInPlace) {
     EXPECT_EQ(getFatEntry(fat, 3), 0x123);
 }
 
-TEST(Fat12, EntriesOutsideTheBufferReadAsZeroAndAreNotWritten) {
+TEST(DiskpullFat12, EntriesOutsideTheBufferReadAsZeroAndAreNotWritten) {
     unsigned char bytes[] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77};
     Fat fat{bytes, 5};  // entry 3 needs bytes 4 and 5
     EXPECT_EQ(getFatEntry(fat, 2), 0x544);
@@ -49,7 +49,7 @@ TEST(Fat12, EntriesOutsideTheBufferReadAsZeroAndAreNotWritten) {
     setFatEntry(empty, 0, 1);
 }
 
-TEST(Geometry, FromTheBootSector) {
+TEST(DiskpullGeometry, FromTheBootSector) {
     struct Row { disk::Layout layout; unsigned fatSize; int32_t root, data; uint16_t highest; };
     const Row rows[] = {
         {disk::layout720, 1536, 3584, 7168, 714},
@@ -69,7 +69,7 @@ TEST(Geometry, FromTheBootSector) {
     }
 }
 
-TEST(Geometry, OnlySectorAndClusterSizeAreTested) {
+TEST(DiskpullGeometry, OnlySectorAndClusterSizeAreTested) {
     struct Row { disk::Layout layout; bool valid; };
     const Row rows[] = {
         {disk::layout720, true}, {{512, 2, 0, 0, 0, 0}, true}, {{1024, 2, 2, 112, 1440, 3}, false},
@@ -90,7 +90,7 @@ std::string patternOf(const char* spec) {
     return std::string(reinterpret_cast<const char*>(pattern), patternSize);
 }
 
-TEST(FileSpec, PatternsByTheMsxDosRules) {
+TEST(DiskpullFileSpec, PatternsByTheMsxDosRules) {
     struct Row { const char* spec; const char* pattern; };
     const Row rows[] = {
         {"*.*", "???????????"},    {"*", "????????   "},     {"*.bas", "????????BAS"},
@@ -110,7 +110,7 @@ de entryNamed(const char* name11) {
     return e;
 }
 
-TEST(FileSpec, MatchingTakesEntriesAsStored) {
+TEST(DiskpullFileSpec, MatchingTakesEntriesAsStored) {
     struct Row { const char* spec; const char* entry; bool match; };
     const Row rows[] = {
         {"*.*", "AUTOEXECBAS", true},  {"*", "AUTOEXECBAS", false}, {"*", "README     ", true},
@@ -128,7 +128,7 @@ TEST(FileSpec, MatchingTakesEntriesAsStored) {
 
 de entryNamed(const std::string& name11) { return entryNamed(name11.c_str()); }
 
-TEST(HostName, BuiltFromNameAndExtension) {
+TEST(DiskpullHostName, BuiltFromNameAndExtension) {
     struct Row { std::string entry, plain, safe; };
     const Row rows[] = {
         {"AUTOEXECBAS", "autoexec.bas", "autoexec.bas"},
@@ -154,7 +154,7 @@ TEST(HostName, BuiltFromNameAndExtension) {
 }
 
 // Local time in a zone with summer time, so that the conversion has to decide.
-class EntryTime : public testing::Test {
+class DiskpullEntryTime : public testing::Test {
 protected:
     void SetUp() override {
         const char* tz = std::getenv("TZ");
@@ -172,7 +172,7 @@ protected:
     bool hadTz_ = false;
 };
 
-TEST_F(EntryTime, FieldsAsLocalTime) {
+TEST_F(DiskpullEntryTime, FieldsAsLocalTime) {
     using disk::dateWord;
     using disk::timeWord;
     struct Row { uint16_t time, date; std::time_t expected; };
@@ -189,7 +189,7 @@ TEST_F(EntryTime, FieldsAsLocalTime) {
     for (const Row& row : rows) EXPECT_EQ(entryTime(row.time, row.date), row.expected) << row.time << " " << row.date;
 }
 
-TEST(SafeAlloc, ZeroFilled) {
+TEST(DiskpullSafeAlloc, ZeroFilled) {
     const auto memory = safeAlloc(4096);
     for (size_t i = 0; i < 4096; ++i) ASSERT_EQ(memory[i], 0);
     EXPECT_NE(safeAlloc(0), nullptr);
@@ -197,7 +197,7 @@ TEST(SafeAlloc, ZeroFilled) {
 
 #if !defined(__SANITIZE_ADDRESS__)
 // The sanitizers stop the run themselves on an impossible request.
-TEST(SafeAllocDeathTest, NoMemoryEndsTheRun) {
+TEST(DiskpullSafeAllocDeathTest, NoMemoryEndsTheRun) {
     EXPECT_EXIT(
         {
             dup2(2, 1);

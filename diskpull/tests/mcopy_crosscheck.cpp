@@ -29,9 +29,9 @@ std::vector<ToolStep> wellUsedDisk() {
     return steps;
 }
 
-class McopyCrossCheck : public testing::TestWithParam<disk::Layout> {};
+class DiskpullMcopyCrossCheck : public testing::TestWithParam<disk::Layout> {};
 
-TEST_P(McopyCrossCheck, SameDataAsMcopy) {
+TEST_P(DiskpullMcopyCrossCheck, SameDataAsMcopy) {
     const std::string image = disk::fatToolImage(GetParam(), wellUsedDisk(), "UTC0");
 
     kit::Run reference;
@@ -62,7 +62,7 @@ TEST_P(McopyCrossCheck, SameDataAsMcopy) {
     EXPECT_EQ(r.written.size(), compared);
 }
 
-INSTANTIATE_TEST_SUITE_P(MsxGeometries, McopyCrossCheck, testing::Values(disk::layout720, disk::layout360),
+INSTANTIATE_TEST_SUITE_P(MsxGeometries, DiskpullMcopyCrossCheck, testing::Values(disk::layout720, disk::layout360),
                          [](const testing::TestParamInfo<disk::Layout>& info) {
                              return info.param.totalSectors == 1440 ? "Disk720K" : "Disk360K";
                          });
