@@ -17,6 +17,9 @@ std::unique_ptr<unsigned char[]> fatBuffer;
 Fat fat{nullptr, 0};
 Geometry geometry{};
 unsigned char clusterBuffer[clusterSize];  // all file data passes through here
+// The image stream's buffer: a run of neighbouring clusters comes in with
+// one read.
+char imageBuffer[16 * clusterSize];
 
 // Which copy last visited each cluster, so that a chain that runs in a circle
 // ends instead of writing for ever.
@@ -24,6 +27,20 @@ uint32_t visitedBy[65536];
 uint32_t copyNumber = 0;
 
 unsigned word(const unsigned char* at) { return at[0] + at[1] * 256u; }
+
+// Reads up to `count` bytes from byte `offset` of the image and returns how
+// many it got. A read that follows on from the last one needs no seek, so a
+// chain of neighbouring clusters is read through the stream's buffer.
+long position = -1;
+size_t readAt(long offset, unsigned char* buffer, size_t count) {
+    if (offset != position && std::fseek(image, offset, SEEK_SET) != 0) {
+        position = -1;
+        return 0;
+    }
+    const size_t got = std::fread(buffer, 1, count, image);
+    position = got == count ? offset + static_cast<long>(got) : -1;
+    return got;
+}
 
 }  // namespace
 
@@ -46,6 +63,7 @@ void openImage(const char* path) {
         reportSystemError(path);
         std::exit(2);
     }
+    std::setvbuf(image, imageBuffer, _IOFBF, sizeof imageBuffer);
     // Short reads go unnoticed on purpose: what an image lacks reads as 0.
     std::fread(bootSector, 1, sizeof bootSector, image);
     if (!isValidBootSector(bootSector)) {
@@ -63,7 +81,7 @@ const Geometry& imageGeometry() { return geometry; }
 
 de readEntry(uint32_t index) {
     unsigned char raw[sizeof(de)] = {};
-    if (std::fseek(image, geometry.rootStart + 32L * index, SEEK_SET) == 0) std::fread(raw, 1, sizeof raw, image);
+    readAt(geometry.rootStart + 32L * index, raw, sizeof raw);
     de entry;
     std::memcpy(entry.name, raw, sizeof entry.name);
     std::memcpy(entry.ext, raw + 8, sizeof entry.ext);
@@ -83,7 +101,7 @@ uint32_t copyChain(uint16_t first, uint32_t size, FILE* out) {
          c = getFatEntry(fat, c)) {
         visitedBy[c] = copyNumber;
         const long offset = geometry.dataStart + (c - 2L) * clusterSize;
-        const size_t got = std::fseek(image, offset, SEEK_SET) == 0 ? std::fread(clusterBuffer, 1, clusterSize, image) : 0;
+        const size_t got = readAt(offset, clusterBuffer, clusterSize);
         const size_t wanted = std::min<uint32_t>(remaining, clusterSize);
         const size_t n = std::min(got, wanted);
         std::fwrite(clusterBuffer, 1, n, out);

@@ -12,6 +12,8 @@ namespace {
 
 constexpr unsigned padUnit = 256;
 const unsigned char zeros[padUnit] = {};
+// The host file's stream buffer: most files go out with a single write.
+char outputBuffer[64 * 1024];
 
 // Asks whether an existing host file may be replaced and waits for one of
 // "YyNn"; every other byte is passed over. Input that ends (or fails) before
@@ -46,6 +48,7 @@ void extractEntry(const de& entry) {
         reportSystemError(host.c_str());
         return;
     }
+    std::setvbuf(out, outputBuffer, _IOFBF, sizeof outputBuffer);
     if (copyChain(entry.cluster, entry.size, out) != 0)
         std::printf("%s: diskimage corrupt, %s truncated.\n", invocationName, host.c_str());
     // The tail follows the size the entry claims, not what the chain gave.

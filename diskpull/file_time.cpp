@@ -3,10 +3,23 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+namespace {
+
+// The current local time, taken once: every field that the conversion reads
+// is replaced from the entry, so one run needs it only once.
+const std::tm& today() {
+    static const std::tm now = [] {
+        const std::time_t seconds = std::time(nullptr);
+        const std::tm* local = std::localtime(&seconds);
+        return local ? *local : std::tm{};
+    }();
+    return now;
+}
+
+}  // namespace
+
 std::time_t entryTime(uint16_t time, uint16_t date) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (const std::tm* today = std::localtime(&now)) local = *today;
+    std::tm local = today();
     local.tm_isdst = -1;  // let the conversion decide whether summer time applies
     local.tm_sec = 2 * (time & 0x1F);
     local.tm_min = (time >> 5) & 0x3F;
