@@ -20,6 +20,11 @@ void put32(std::string& s, size_t at, uint32_t value) {
 
 }  // namespace
 
+void PrintTo(const Layout& l, std::ostream* os) {
+    *os << l.totalSectors << " sectors of " << l.bytesPerSector << " bytes, " << l.sectorsPerCluster
+        << " per cluster, " << l.fatCopies << " FATs of " << l.sectorsPerFat << ", " << l.rootEntries << " root entries";
+}
+
 std::string bootSector(const Layout& l) {
     std::string boot(512, '\0');
     boot[0] = '\xEB';

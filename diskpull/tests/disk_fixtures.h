@@ -6,6 +6,7 @@
 #include "kit_harness.h"
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct Layout {
 
 constexpr Layout layout720{512, 2, 2, 112, 1440, 3};  // double-sided 720 KB disk
 constexpr Layout layout360{512, 2, 2, 112, 720, 2};   // single-sided 360 KB disk
+
+// Lets GoogleTest show a layout in parameterised test names.
+void PrintTo(const Layout& layout, std::ostream* os);
 
 // FAT-packed date and time words.
 constexpr uint16_t timeWord(int hours, int minutes, int seconds) {

@@ -299,6 +299,23 @@ std::vector<Case> hostileNameCases() {
     return {c};
 }
 
+// The example disk shipped in examples/diskpull, extracted whole.
+std::vector<Case> shippedExampleCases() {
+    std::string data(2500, '\0');
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);
+    const std::string hello = kit::bytes({0x11, 0x09, 0x01, 0x0E, 0x09, 0xCD, 0x05, 0x00, 0xC9}) + "Hello, MSX!\r\n$";
+    Case c = pull("ExampleDisk", {"example.dsk"}, "",
+                  disk::diskLine("example.dsk") + arrowLine("AUTOEXECBAS", "autoexec.bas") +
+                      arrowLine("README  TXT", "readme.txt") + arrowLine("HELLO   COM", "hello.com") +
+                      arrowLine("DATA    BIN", "data.bin"),
+                  {{"autoexec.bas", padded("10 PRINT \"HELLO FROM THE KIT\"\r\n20 END\r\n\x1a")},
+                   {"readme.txt", padded("This disk was made by make-disk.py for the diskpull example.\r\n")},
+                   {"hello.com", padded(hello)},
+                   {"data.bin", padded(data)}});
+    c.run.files = {{"example.dsk", kit::readFile(kit::sourcePath("examples/diskpull/example.dsk"))}};
+    return {c};
+}
+
 class DiskpullCase : public testing::TestWithParam<Case> {};
 
 TEST_P(DiskpullCase, WholeOutcome) { kit::checkCase("diskpull", GetParam()); }
@@ -308,5 +325,6 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, DiskpullCase, testing::ValuesIn(commandLin
 INSTANTIATE_TEST_SUITE_P(Chains, DiskpullCase, testing::ValuesIn(chainCases()), KIT_CASE_NAME);
 INSTANTIATE_TEST_SUITE_P(ReplacePrompt, DiskpullCase, testing::ValuesIn(promptCases()), KIT_CASE_NAME);
 INSTANTIATE_TEST_SUITE_P(HostNames, DiskpullCase, testing::ValuesIn(hostileNameCases()), KIT_CASE_NAME);
+INSTANTIATE_TEST_SUITE_P(Shipped, DiskpullCase, testing::ValuesIn(shippedExampleCases()), KIT_CASE_NAME);
 
 }  // namespace
