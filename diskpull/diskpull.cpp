@@ -2,7 +2,7 @@
 // directory of an MSX-DOS floppy disk image into host files.
 #include "disk_image.h"
 #include "extract.h"
-#include "file_spec.h"
+#include "file_pattern.h"
 #include "report.h"
 #include "safe_alloc.h"
 
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     }
     openImage(argv[1]);
 
-    // With "-d" as the last word the specifications would start past the end
+    // With "-d" as the last word the wildcards would start past the end
     // of the command line: nothing is selected.
     int firstPatternWord = 2;
     if (argc >= 3 && std::strcmp(argv[2], "-d") == 0) {

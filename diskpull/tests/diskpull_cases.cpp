@@ -84,11 +84,11 @@ Case pull(std::string name, std::vector<std::string> args, const std::string& im
     return c;
 }
 
-// Pulls the sample's entries with these host names, for these specifications.
-Case select(std::string name, std::vector<std::string> specs, const std::vector<std::string>& hosts) {
-    specs.insert(specs.begin(), "d.dsk");
+// Pulls the sample's entries with these host names, for these wildcards.
+Case select(std::string name, std::vector<std::string> wildcards, const std::vector<std::string>& hosts) {
+    wildcards.insert(wildcards.begin(), "d.dsk");
     auto [out, files] = extracted(hosts);
-    return pull(std::move(name), std::move(specs), sample, dsk + out, files);
+    return pull(std::move(name), std::move(wildcards), sample, dsk + out, files);
 }
 
 const std::vector<std::string> allHosts = {"autoexec.bas", "readme", "empty.txt", "game1.com", "notes.txt",
@@ -96,22 +96,22 @@ const std::vector<std::string> allHosts = {"autoexec.bas", "readme", "empty.txt"
 
 std::vector<Case> selectionCases() {
     return {
-        select("NoSpecificationTakesEveryLiveEntry", {}, allHosts),
+        select("NoWildcardTakesEveryLiveEntry", {}, allHosts),
         select("StarDotStarTakesAll", {"*.*"}, allHosts),
         select("StarTakesBlankExtensionsOnly", {"*"}, {"readme", "msxdisk", "-d"}),
         select("ByExtension", {"*.bas"}, {"autoexec.bas"}),
-        select("SpecificationIsCaseFolded", {"AutoExec.Bas"}, {"autoexec.bas"}),
+        select("WildcardIsCaseFolded", {"AutoExec.Bas"}, {"autoexec.bas"}),
         select("QuestionMarkTakesOneByteOrBlank", {"game?.com"}, {"game1.com"}),
         select("LowerCaseEntryNotMatchedByLetters", {"notes.txt", "NOTES.TXT"}, {}),
         select("LowerCaseEntryMatchedByWildcards", {"?????.???"},
                {"empty.txt", "game1.com", "notes.txt", "-d", "last.dat"}),
         select("EmbeddedBlankEndsTheName", {"read me.txt"}, {"read.txt"}),
         select("VolumeLabelIsAnEntryLikeAnyOther", {"msxdisk"}, {"msxdisk"}),
-        select("DirectoryOrderNotSpecificationOrder", {"last.dat", "readme", "autoexec.bas"},
+        select("DirectoryOrderNotCommandLineOrder", {"last.dat", "readme", "autoexec.bas"},
                {"autoexec.bas", "readme", "last.dat"}),
-        select("EntryMatchingTwoSpecificationsOnce", {"*.bas", "autoexec.*"}, {"autoexec.bas"}),
-        select("UpperDashIsASpecification", {"-D"}, {"-d"}),
-        select("DashDLaterIsASpecification", {"readme", "-d"}, {"readme", "-d"}),
+        select("EntryMatchingTwoWildcardsOnce", {"*.bas", "autoexec.*"}, {"autoexec.bas"}),
+        select("UpperDashIsAWildcard", {"-D"}, {"-d"}),
+        select("DashDLaterIsAWildcard", {"readme", "-d"}, {"readme", "-d"}),
         select("NothingMatches", {"nothere.*"}, {}),
         select("LastRootSlotIsRead", {"*.dat"}, {"last.dat"}),
     };

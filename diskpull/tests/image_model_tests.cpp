@@ -3,7 +3,7 @@
 #include "disk_fixtures.h"
 #include "disk_image.h"
 #include "fat12.h"
-#include "file_spec.h"
+#include "file_pattern.h"
 #include "file_time.h"
 #include "host_name.h"
 #include "safe_alloc.h"
@@ -82,16 +82,16 @@ TEST(DiskpullGeometry, OnlySectorAndClusterSizeAreTested) {
     }
 }
 
-std::string patternOf(const char* spec) {
+std::string patternOf(const char* wildcard) {
     unsigned char pattern[patternSize + 1];
     std::memset(pattern, '#', sizeof pattern);
-    buildPattern(spec, pattern);
-    EXPECT_EQ(pattern[patternSize], '#') << "written past the pattern for " << spec;
+    buildPattern(wildcard, pattern);
+    EXPECT_EQ(pattern[patternSize], '#') << "written past the pattern for " << wildcard;
     return std::string(reinterpret_cast<const char*>(pattern), patternSize);
 }
 
-TEST(DiskpullFileSpec, PatternsByTheMsxDosRules) {
-    struct Row { const char* spec; const char* pattern; };
+TEST(DiskpullFilePattern, PatternsByTheMsxDosRules) {
+    struct Row { const char* wildcard; const char* pattern; };
     const Row rows[] = {
         {"*.*", "???????????"},    {"*", "????????   "},     {"*.bas", "????????BAS"},
         {"a.b", "A       B  "},    {"game?.com", "GAME?   COM"}, {"a*b", "A???????B  "},
@@ -100,7 +100,7 @@ TEST(DiskpullFileSpec, PatternsByTheMsxDosRules) {
         {"a.b.c", "A       BC "},  {"x.*", "X       ???"},   {"*.*.*", "???????????"},
         {"\xE5z{.~", "\xE5Z{     ~  "}, {"abcdefghijklmnop", "ABCDEFGHIJK"},
     };
-    for (const Row& row : rows) EXPECT_EQ(patternOf(row.spec), row.pattern) << row.spec;
+    for (const Row& row : rows) EXPECT_EQ(patternOf(row.wildcard), row.pattern) << row.wildcard;
 }
 
 de entryNamed(const char* name11) {
@@ -110,8 +110,8 @@ de entryNamed(const char* name11) {
     return e;
 }
 
-TEST(DiskpullFileSpec, MatchingTakesEntriesAsStored) {
-    struct Row { const char* spec; const char* entry; bool match; };
+TEST(DiskpullFilePattern, MatchingTakesEntriesAsStored) {
+    struct Row { const char* wildcard; const char* entry; bool match; };
     const Row rows[] = {
         {"*.*", "AUTOEXECBAS", true},  {"*", "AUTOEXECBAS", false}, {"*", "README     ", true},
         {"autoexec.bas", "AUTOEXECBAS", true}, {"autoexec.bas", "autoexecbas", false},
@@ -121,8 +121,8 @@ TEST(DiskpullFileSpec, MatchingTakesEntriesAsStored) {
     };
     for (const Row& row : rows) {
         unsigned char pattern[patternSize];
-        buildPattern(row.spec, pattern);
-        EXPECT_EQ(matchesPattern(pattern, entryNamed(row.entry)), row.match) << row.spec << " / " << row.entry;
+        buildPattern(row.wildcard, pattern);
+        EXPECT_EQ(matchesPattern(pattern, entryNamed(row.entry)), row.match) << row.wildcard << " / " << row.entry;
     }
 }
 

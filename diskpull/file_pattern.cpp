@@ -1,4 +1,4 @@
-#include "file_spec.h"
+#include "file_pattern.h"
 
 namespace {
 
@@ -8,9 +8,9 @@ unsigned char upper(unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast
 
 }  // namespace
 
-void buildPattern(const char* spec, unsigned char* pattern) {
+void buildPattern(const char* wildcard, unsigned char* pattern) {
     int k = 0;
-    for (const unsigned char* s = reinterpret_cast<const unsigned char*>(spec); k < patternSize; ++s) {
+    for (const unsigned char* s = reinterpret_cast<const unsigned char*>(wildcard); k < patternSize; ++s) {
         if (*s == '\0') {
             while (k < patternSize) pattern[k++] = ' ';
             return;
