@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// The in-memory copy of a file allocation table: 12-bit entries packed two
-// to three bytes.
+// The in-memory copy of a file allocation table: 12-bit entries, two of them
+// packed into every three bytes.
 struct Fat {
     unsigned char* bytes;
     size_t size;
