@@ -6,6 +6,15 @@ function(kit_add_program name)
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
 
+# Links a program against the kit's sound library. Only such programs carry a
+# library search path: the build tree's and, once installed, ../lib beside
+# bin/. A program without one never looks for libraries in odd places, such
+# as the current directory where it may be writing files.
+function(kit_link_sound_library name)
+  target_link_libraries(${name} PRIVATE wavora)
+  set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN/../lib")
+endfunction()
+
 # A GoogleTest executable: lands in build/tests, links the run-a-program
 # harness, and depends on the programs named after PROGRAMS so that they are
 # built before the test runs.
