@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -77,11 +78,14 @@ int main(int argc, char** argv) {
     DisasmOptions options;
     options.length = fileSize(in);
 
-    // The output file is created before any option is read.
+    // The output file is created before any option is read. An output that
+    // is the input file itself counts as one that cannot be created: opening
+    // it would empty the image before it is read.
     FILE* out = stdout;
     int firstOption = 2;
     if (argc > 2 && argv[2][0] != '-') {
-        out = std::fopen(argv[2], "w");
+        std::error_code error;
+        out = std::filesystem::equivalent(argv[1], argv[2], error) ? nullptr : std::fopen(argv[2], "w");
         firstOption = 3;
     }
     readOptions(argc, argv, firstOption, options);

@@ -25,7 +25,6 @@
 
 #include <cstdio>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -58,77 +57,109 @@ struct Insn {
 
 using Listing = std::map<unsigned, Insn>;
 
-void splitOperand(std::string operand, Insn& insn) {
-    static const std::regex number(R"(\$?([0-9A-F]+))");
-    for (auto it = std::sregex_iterator(operand.begin(), operand.end(), number); it != std::sregex_iterator(); ++it)
-        insn.values.push_back(static_cast<unsigned>(std::stoul((*it)[1], nullptr, 16)));
-    insn.shape = std::regex_replace(operand, number, "N");
+bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+
+// Splits an operand into its shape and its numbers: "$", upper-case
+// hexadecimal numbers and (with labels) da65's labels "Lhhhh", "Lhhhh+n"
+// and "Lhhhh-n" become the values, each leaving an N in the shape.
+void splitOperand(const std::string& operand, bool labels, Insn& insn) {
+    for (size_t i = 0; i < operand.size();) {
+        const char c = operand[i];
+        if (labels && c == 'L' && i + 4 < operand.size() && isHex(operand[i + 1])) {
+            unsigned value = static_cast<unsigned>(std::stoul(operand.substr(i + 1, 4), nullptr, 16));
+            i += 5;
+            if (i < operand.size() && (operand[i] == '+' || operand[i] == '-')) {
+                const char sign = operand[i++];
+                size_t digits = 0;
+                const unsigned offset = static_cast<unsigned>(std::stoul(operand.substr(i), &digits));
+                i += digits;
+                value = sign == '+' ? value + offset : value - offset;
+            }
+            insn.values.push_back(value & 0xFFFF);
+            insn.shape += 'N';
+        } else if (isHex(c)) {
+            size_t end = i;
+            while (end < operand.size() && isHex(operand[end])) ++end;
+            insn.values.push_back(static_cast<unsigned>(std::stoul(operand.substr(i, end - i), nullptr, 16)));
+            insn.shape += 'N';
+            i = end;
+        } else {
+            if (c != '$') insn.shape += c;
+            ++i;
+        }
+    }
 }
 
+// Reads the " hh hh ..." byte list at `i`; returns the number of bytes and
+// the first of them.
+int readBytes(const std::string& s, size_t& i, uint8_t& first) {
+    int n = 0;
+    while (i + 2 < s.size() && s[i] == ' ' && isHex(s[i + 1]) && isHex(s[i + 2]) &&
+           (i + 3 == s.size() || !isHex(s[i + 3]))) {
+        if (n++ == 0) first = static_cast<uint8_t>(std::stoul(s.substr(i + 1, 2), nullptr, 16));
+        i += 3;
+    }
+    return n;
+}
+
+bool readAddress(const std::string& s, size_t i, unsigned& address) {
+    if (i + 4 > s.size()) return false;
+    for (size_t k = i; k < i + 4; ++k)
+        if (!isHex(s[k])) return false;
+    address = static_cast<unsigned>(std::stoul(s.substr(i, 4), nullptr, 16));
+    return true;
+}
+
+// Lines "AAAA : hh hh\t\tmnemonic\toperand\t\t;comment".
 Listing parseRomdis(const std::string& text) {
-    static const std::regex line(R"(^([0-9A-F]{4}) :((?: [0-9A-F]{2})+)\t\t(\S+)\t([^;]*);)");
     Listing listing;
     std::istringstream in(text);
     for (std::string s; std::getline(in, s);) {
-        std::smatch m;
-        if (!std::regex_search(s, m, line)) continue;
+        unsigned address = 0;
+        if (!readAddress(s, 0, address) || s.compare(4, 2, " :") != 0) continue;
         Insn insn;
-        const std::string bytes = m[2];
-        insn.size = static_cast<int>(bytes.size() / 3);
-        insn.opcode = static_cast<uint8_t>(std::stoul(bytes.substr(1, 2), nullptr, 16));
-        insn.mnemonic = m[3];
-        std::string operand = m[4];
+        size_t i = 6;
+        insn.size = readBytes(s, i, insn.opcode);
+        if (insn.size == 0 || s.compare(i, 2, "\t\t") != 0) continue;
+        const size_t tab = s.find('\t', i + 2), semicolon = s.find(';', i + 2);
+        insn.mnemonic = s.substr(i + 2, tab - (i + 2));
+        std::string operand = s.substr(tab + 1, semicolon - (tab + 1));
         std::erase(operand, '\t');
         if (insn.mnemonic == "db") {
             insn.mnemonic = ".byte";
             operand.erase(0, 1);  // the "#"
         }
-        splitOperand(operand, insn);
-        listing[static_cast<unsigned>(std::stoul(m[1], nullptr, 16))] = insn;
+        splitOperand(operand, false, insn);
+        listing[address] = insn;
     }
     return listing;
 }
 
+// Lines "[label:] mnemonic operand ; AAAA hh hh   text", as --comments 4
+// writes them.
 Listing parseDa65(const std::string& text) {
-    static const std::regex comment(R"(;\s+([0-9A-F]{4})((?: [0-9A-F]{2})+)(?:\s{2,}|\s*$))");
-    static const std::regex label(R"(L([0-9A-F]{4})(?:([+-])(\d+))?)");
-    static const std::regex labelField(R"(^\w+:)");
-    static const std::regex blanksAndPrefixes(R"(\s|a:|z:)");
     Listing listing;
     std::istringstream in(text);
     for (std::string s; std::getline(in, s);) {
-        std::smatch m;
         const size_t semicolon = s.find(';');
         if (semicolon == std::string::npos || semicolon == 0) continue;
-        const std::string rest = s.substr(semicolon);
-        if (!std::regex_search(rest, m, comment)) continue;
-        std::string code = std::regex_replace(s.substr(0, semicolon), labelField, "");
-        code.erase(0, code.find_first_not_of(" \t"));
+        size_t i = s.find_first_not_of(' ', semicolon + 1);
+        unsigned address = 0;
+        if (i == std::string::npos || !readAddress(s, i, address)) continue;
+        i += 4;
         Insn insn;
-        const std::string bytes = m[2];
-        insn.size = static_cast<int>(bytes.size() / 3);
-        insn.opcode = static_cast<uint8_t>(std::stoul(bytes.substr(1, 2), nullptr, 16));
-        const size_t blank = code.find_first_of(" \t");
-        insn.mnemonic = code.substr(0, blank);
-        std::string operand = blank == std::string::npos ? "" : code.substr(blank);
-        operand = std::regex_replace(operand, blanksAndPrefixes, "");
-        // Labels stand for their addresses (and offsets from them).
-        std::string resolved;
-        auto from = operand.cbegin();
-        for (std::sregex_iterator it(operand.begin(), operand.end(), label), end; it != end; ++it) {
-            unsigned value = static_cast<unsigned>(std::stoul((*it)[1], nullptr, 16));
-            if ((*it)[2].matched) {
-                const unsigned offset = static_cast<unsigned>(std::stoul((*it)[3]));
-                value = (*it)[2] == "+" ? value + offset : value - offset;
-            }
-            char hex[16];
-            std::snprintf(hex, sizeof hex, "$%04X", value & 0xFFFF);
-            resolved.append(from, (*it)[0].first).append(hex);
-            from = (*it)[0].second;
-        }
-        resolved.append(from, operand.cend());
-        splitOperand(resolved, insn);
-        listing[static_cast<unsigned>(std::stoul(m[1], nullptr, 16))] = insn;
+        insn.size = readBytes(s, i, insn.opcode);
+        if (insn.size == 0) continue;
+        std::string code = s.substr(0, semicolon);
+        if (!code.empty() && code[0] != ' ') code.erase(0, code.find(':') + 1);  // a label
+        std::istringstream words(code);
+        words >> insn.mnemonic;
+        std::string operand, word;
+        while (words >> word) operand += word;
+        for (const char* prefix : {"a:", "z:"})
+            if (operand.starts_with(prefix)) operand.erase(0, 2);
+        splitOperand(operand, true, insn);
+        listing[address] = insn;
     }
     return listing;
 }

@@ -136,6 +136,9 @@ std::vector<Case> commandLineCases() {
                 {{"out.txt", nopLines}}),
         listing("OutputNotCreatable", nops, {"no/such/dir/out.txt", "-sC000"}, range("C000", "C003"),
                 "出力ファイル no/such/dir/out.txt が作れませんでした。\n"),
+        // Writing the listing over the input would destroy it unread.
+        listing("OutputSameAsInputRefused", nops, {"./rom.bin", "-sC000"}, range("C000", "C003"),
+                "出力ファイル ./rom.bin が作れませんでした。\n"),
         listing("EmptyFile", "", {}, range("10000", "FFFF")),
         listing("OffsetAtEndReadsNothing", image(0x2000), {"-o2000"}, range("E000", "DFFF")),
         // Values as the "%x" conversion reads them.
