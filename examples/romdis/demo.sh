@@ -1,4 +1,4 @@
-# romdis: lists the example Famicom program with the MMC3 bank registers
+# romdis: lists the example Famicom program with the registers of mapper 4
 # named and its note table found, and the example PC-Engine program; shows
 # parts of both listings (converted from Shift_JIS for the terminal).
 romdis "$KIT_EXAMPLES/romdis/famicom.bin" famicom.lst -m4 -t | iconv -f CP932 -t UTF-8

@@ -264,18 +264,18 @@ std::string assembled(const std::string& name) {
     return image;
 }
 
-TEST(Da65CrossCheck, FamicomExampleProgram) {
+TEST(RomdisDa65CrossCheck, FamicomExampleProgram) {
     std::set<int> seen;
     compare(seen, assembled("famicom"), 0xC000, false, {"-m", "-m4"});
 }
 
-TEST(Da65CrossCheck, PcEngineExampleProgram) {
+TEST(RomdisDa65CrossCheck, PcEngineExampleProgram) {
     std::set<int> seen;
     compare(seen, assembled("pcengine"), 0xE000, true, {});
 }
 
 // Enough bytes that every opcode begins an instruction somewhere.
-TEST(Da65CrossCheck, PseudoRandomBytes) {
+TEST(RomdisDa65CrossCheck, PseudoRandomBytes) {
     for (bool pcEngine : {false, true}) {
         std::set<int> seen;
         for (uint32_t seed : {1u, 2u, 3u}) {

@@ -13,7 +13,7 @@
 
 namespace {
 
-TEST(JapaneseTexts, MessagesAndUsage) {
+TEST(RomdisJapaneseTexts, MessagesAndUsage) {
     struct Row { const char* bytes; const char* text; };
     const Row rows[] = {
         {inputOpenFailed, "入力ファイル %s が開けませんでした。\n"},
@@ -89,7 +89,7 @@ const NameSet nameSets[] = {
 };
 
 // Each name is printed by a store to its register.
-TEST(JapaneseTexts, RegisterNamesAsListed) {
+TEST(RomdisJapaneseTexts, RegisterNamesAsListed) {
     for (const NameSet& set : nameSets) {
         std::string rom, lines;
         for (const Named& n : set.names) {
@@ -118,7 +118,7 @@ bool isJapanese(const char* text) {
 }
 
 // No register name with Japanese in it is missing from the lists above.
-TEST(JapaneseTexts, ListsHoldEveryJapaneseRegisterName) {
+TEST(RomdisJapaneseTexts, ListsHoldEveryJapaneseRegisterName) {
     int listed = 0;
     for (const NameSet& set : nameSets) listed += static_cast<int>(set.names.size());
     int inTables = 0;

@@ -18,19 +18,19 @@ int definedCount(const OpcodeEntry* table) {
     return n;
 }
 
-TEST(OpcodeTables, DefinedOpcodeCounts) {
+TEST(RomdisOpcodeTables, DefinedOpcodeCounts) {
     EXPECT_EQ(definedCount(pcEngineOpcodes), 232);
     EXPECT_EQ(definedCount(famicomOpcodes), 151);
 }
 
-TEST(OpcodeTables, MnemonicsAreTheHundredAndEighteen) {
+TEST(RomdisOpcodeTables, MnemonicsAreTheHundredAndEighteen) {
     std::set<std::string> names;
     for (int i = 0; i < 256; ++i) names.insert(pcEngineOpcodes[i].mnemonic), names.insert(famicomOpcodes[i].mnemonic);
     EXPECT_EQ(names.size(), 118u);
 }
 
 // The HuC6280 keeps every documented 6502 instruction as it is.
-TEST(OpcodeTables, SixFiveOhTwoOpcodesDecodeAlikeOnBoth) {
+TEST(RomdisOpcodeTables, SixFiveOhTwoOpcodesDecodeAlikeOnBoth) {
     for (int i = 0; i < 256; ++i) {
         if (famicomOpcodes[i].is("db")) continue;
         EXPECT_STREQ(famicomOpcodes[i].mnemonic, pcEngineOpcodes[i].mnemonic) << std::hex << i;
@@ -38,7 +38,7 @@ TEST(OpcodeTables, SixFiveOhTwoOpcodesDecodeAlikeOnBoth) {
     }
 }
 
-TEST(OpcodeTables, UndefinedOpcodesAreOneByteData) {
+TEST(RomdisOpcodeTables, UndefinedOpcodesAreOneByteData) {
     for (const OpcodeEntry* table : {pcEngineOpcodes, famicomOpcodes})
         for (int i = 0; i < 256; ++i) {
             if (table[i].is("db")) {
@@ -49,7 +49,7 @@ TEST(OpcodeTables, UndefinedOpcodesAreOneByteData) {
         EXPECT_TRUE(pcEngineOpcodes[op].is("db")) << std::hex << op;
 }
 
-TEST(OpcodeTables, Particulars) {
+TEST(RomdisOpcodeTables, Particulars) {
     struct Row { const OpcodeEntry* table; int opcode; const char* mnemonic; AddrMode mode; int size; };
     for (const Row& r : {
              Row{pcEngineOpcodes, 0x02, "sxy", Implied, 1}, Row{famicomOpcodes, 0x02, "db", Implied, 1},
@@ -70,7 +70,7 @@ TEST(OpcodeTables, Particulars) {
     }
 }
 
-TEST(OpcodeTables, AccessFlags) {
+TEST(RomdisOpcodeTables, AccessFlags) {
     struct Row { int opcode; uint32_t access; };
     for (const Row& r : {Row{0xAD, AccessRead}, Row{0xBD, AccessRead}, Row{0x2C, AccessRead}, Row{0x93, AccessRead},
                          Row{0xB1, AccessRead}, Row{0x8D, AccessWrite}, Row{0x9C, AccessWrite}, Row{0x9E, AccessWrite},
@@ -91,7 +91,7 @@ int recordCount(const RegisterRange* table) {
     return n;
 }
 
-TEST(RegisterTables, RecordCounts) {
+TEST(RomdisRegisterTables, RecordCounts) {
     EXPECT_EQ(recordCount(pcEngineConsoleTable), 16);
     EXPECT_EQ(recordCount(famicomConsoleTable), 34);
     EXPECT_EQ(recordCount(genericBankTable), 1);
@@ -107,7 +107,7 @@ TEST(RegisterTables, RecordCounts) {
     }
 }
 
-TEST(RegisterTables, OtherNumbersUseGenericBanks) {
+TEST(RomdisRegisterTables, OtherNumbersUseGenericBanks) {
     std::set<int> own;
     for (const MapperTable& m : mapperTables) own.insert(m.number);
     for (int k = 0; k < 256; ++k) {
@@ -117,14 +117,14 @@ TEST(RegisterTables, OtherNumbersUseGenericBanks) {
     }
 }
 
-TEST(RegisterTables, ConsoleTableFollowsMode) {
+TEST(RomdisRegisterTables, ConsoleTableFollowsMode) {
     cpuMode = CpuMode::Famicom;
     EXPECT_EQ(registerTables(consoleTableIndex), famicomConsoleTable);
     cpuMode = CpuMode::PCEngine;
     EXPECT_EQ(registerTables(consoleTableIndex), pcEngineConsoleTable);
 }
 
-TEST(RegisterTables, RangesAreOrderedAndAccessIsReadWriteOrWrite) {
+TEST(RomdisRegisterTables, RangesAreOrderedAndAccessIsReadWriteOrWrite) {
     std::vector<const RegisterRange*> tables = {pcEngineConsoleTable, famicomConsoleTable, genericBankTable};
     for (const MapperTable& m : mapperTables) tables.push_back(m.table);
     for (const RegisterRange* t : tables)
@@ -135,7 +135,7 @@ TEST(RegisterTables, RangesAreOrderedAndAccessIsReadWriteOrWrite) {
 }
 
 // Each Bandai register answers at $6000 + n, $7FF0 + n and $8000 + n.
-TEST(RegisterTables, BandaiRegistersAtThreeAddresses) {
+TEST(RomdisRegisterTables, BandaiRegistersAtThreeAddresses) {
     const RegisterRange* bandai = registerTables(16);
     struct Row { int address; const char* name; };
     for (const Row& r : {Row{0x6000, "Bandai P$0000 1K BnkSlct"}, Row{0x7FF0, "Bandai P$0000 1K BnkSlct"},
@@ -150,7 +150,7 @@ TEST(RegisterTables, BandaiRegistersAtThreeAddresses) {
     }
 }
 
-TEST(ScanHex, ReadsLikeSscanfHex) {
+TEST(RomdisScanHex, ReadsLikeSscanfHex) {
     struct Row { const char* text; bool ok; uint32_t value; };
     for (const Row& r : {Row{"8000", true, 0x8000}, Row{"e000", true, 0xE000}, Row{"E000", true, 0xE000},
                          Row{"0x1f", true, 0x1F}, Row{"0X1F", true, 0x1F}, Row{" \t 12", true, 0x12},
