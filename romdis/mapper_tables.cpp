@@ -133,7 +133,7 @@ constexpr RegisterRange mapper0F[] = {
 
 // Mapper $10 (16), 42 records: each of its 14 registers answers at three
 // addresses, $6000 + n, $7FF0 + n and $8000 + n.
-constexpr const char* bandaiRegisterNames[14] = {
+constexpr const char* mapper10RegisterNames[14] = {
     "Bandai P$0000 1K BnkSlct", "Bandai P$0400 1K BnkSlct", "Bandai P$0800 1K BnkSlct",
     "Bandai P$0C00 1K BnkSlct", "Bandai P$1000 1K BnkSlct", "Bandai P$1400 1K BnkSlct",
     "Bandai P$1800 1K BnkSlct", "Bandai P$1C00 1K BnkSlct", "Bandai $8000 16K BnkSlct",
@@ -141,15 +141,15 @@ constexpr const char* bandaiRegisterNames[14] = {
     "Bandai IRQ CntHi8",        "Bandai EPROM I/O ?",
 };
 
-constexpr std::array<RegisterRange, 43> makeBandaiTable() {
+constexpr std::array<RegisterRange, 43> makeMapper10Table() {
     std::array<RegisterRange, 43> table{};
     std::size_t i = 0;
     for (uint16_t base : {0x6000, 0x7FF0, 0x8000})
-        for (uint16_t n = 0; n < 14; ++n) table[i++] = rw(static_cast<uint16_t>(base + n), bandaiRegisterNames[n]);
+        for (uint16_t n = 0; n < 14; ++n) table[i++] = rw(static_cast<uint16_t>(base + n), mapper10RegisterNames[n]);
     table[i] = endOfTable;
     return table;
 }
-constexpr std::array<RegisterRange, 43> mapper10 = makeBandaiTable();
+constexpr std::array<RegisterRange, 43> mapper10 = makeMapper10Table();
 
 // Mapper $12 (18), 28 records.
 constexpr RegisterRange mapper12[] = {

@@ -112,7 +112,7 @@ std::vector<Case> commandLineCases() {
     const std::string rom32k = image(0x8000, resetAtE000);
     std::string halves = image(0x8000);
     halves[0x4000] = '\xEA';
-    // Eight MMC3 tables fill the list; generic banks and NSF do not enter it.
+    // Eight mapper 4 tables fill the list; generic banks and NSF do not enter it.
     std::vector<std::string> elevenMappers(8, "-m4");
     elevenMappers.insert(elevenMappers.end(), {"-m0", "-m", "-mff", "-s8000"});
     const std::string tooMany = "指定したマッパーの数が多すぎます。無視します。\n";
@@ -297,9 +297,9 @@ std::vector<Case> annotationCases() {
         annotation("MapperWithoutTableUsesGenericBanks", store(0x8000) + load(0x8000), {"-m0"},
                    "8000 : 8D 00 80\t\tsta\t$8000\t\t;バンク切り替え？\n8003 : AD 00 80\t\tlda\t$8000\t\t;\n"),
         annotation("OutOfRangeMapperIsZero", store(0xC000), {"-m100"}, "8000 : 8D 00 C0\t\tsta\t$C000\t\t;バンク切り替え？\n"),
-        annotation("GenericFirstShadowsMmc3", store(0x8000), {"-m0", "-m4"},
+        annotation("GenericFirstShadowsMapper4", store(0x8000), {"-m0", "-m4"},
                    "8000 : 8D 00 80\t\tsta\t$8000\t\t;バンク切り替え？\n"),
-        annotation("Mmc3FirstNamesItsRegister", store(0x8000) + store(0xE001) + load(0xE001) + store(0x2000),
+        annotation("Mapper4FirstNamesItsRegister", store(0x8000) + store(0xE001) + load(0xE001) + store(0x2000),
                    {"-m4", "-m0"},
                    "8000 : 8D 00 80\t\tsta\t$8000\t\t;MMC3 Selector/Command Set\n"
                    "8003 : 8D 01 E0\t\tsta\t$E001\t\t;MMC3 IRQ en\n"

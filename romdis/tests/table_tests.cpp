@@ -134,16 +134,16 @@ TEST(RomdisRegisterTables, RangesAreOrderedAndAccessIsReadWriteOrWrite) {
         }
 }
 
-// Each Bandai register answers at $6000 + n, $7FF0 + n and $8000 + n.
-TEST(RomdisRegisterTables, BandaiRegistersAtThreeAddresses) {
-    const RegisterRange* bandai = registerTables(16);
+// Each register of mapper 16 answers at $6000 + n, $7FF0 + n and $8000 + n.
+TEST(RomdisRegisterTables, Mapper16RegistersAtThreeAddresses) {
+    const RegisterRange* table = registerTables(16);
     struct Row { int address; const char* name; };
     for (const Row& r : {Row{0x6000, "Bandai P$0000 1K BnkSlct"}, Row{0x7FF0, "Bandai P$0000 1K BnkSlct"},
                          Row{0x8000, "Bandai P$0000 1K BnkSlct"}, Row{0x600D, "Bandai EPROM I/O ?"},
                          Row{0x7FFD, "Bandai EPROM I/O ?"}, Row{0x800D, "Bandai EPROM I/O ?"},
                          Row{0x7FF8, "Bandai $8000 16K BnkSlct"}, Row{0x8009, "Bandai MirrorSlct"}}) {
         const RegisterRange* found = nullptr;
-        for (const RegisterRange* x = bandai; x->name && !found; ++x)
+        for (const RegisterRange* x = table; x->name && !found; ++x)
             if (x->low == r.address && x->high == r.address && x->access == ReadWrite) found = x;
         ASSERT_TRUE(found) << std::hex << r.address;
         EXPECT_STREQ(found->name, r.name);
