@@ -86,6 +86,9 @@ int main(int argc, char** argv) {
     if (argc > 2 && argv[2][0] != '-') {
         std::error_code error;
         out = std::filesystem::equivalent(argv[1], argv[2], error) ? nullptr : std::fopen(argv[2], "w");
+        // Large writes: a 64 KB image lists as about a megabyte of text.
+        static char outputBuffer[1 << 16];
+        if (out) std::setvbuf(out, outputBuffer, _IOFBF, sizeof outputBuffer);
         firstOption = 3;
     }
     readOptions(argc, argv, firstOption, options);
