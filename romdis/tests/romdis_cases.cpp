@@ -297,6 +297,8 @@ std::vector<Case> annotationCases() {
         annotation("MapperWithoutTableUsesGenericBanks", store(0x8000) + load(0x8000), {"-m0"},
                    "8000 : 8D 00 80\t\tsta\t$8000\t\t;バンク切り替え？\n8003 : AD 00 80\t\tlda\t$8000\t\t;\n"),
         annotation("OutOfRangeMapperIsZero", store(0xC000), {"-m100"}, "8000 : 8D 00 C0\t\tsta\t$C000\t\t;バンク切り替え？\n"),
+        annotation("NegativeMapperIsZero", store(0xC000) + store(0x5FF8), {"-m-1"},
+                   "8000 : 8D 00 C0\t\tsta\t$C000\t\t;バンク切り替え？\n8003 : 8D F8 5F\t\tsta\t$5FF8\t\t;\n"),
         annotation("GenericFirstShadowsMapper4", store(0x8000), {"-m0", "-m4"},
                    "8000 : 8D 00 80\t\tsta\t$8000\t\t;バンク切り替え？\n"),
         annotation("Mapper4FirstNamesItsRegister", store(0x8000) + store(0xE001) + load(0xE001) + store(0x2000),
@@ -379,6 +381,13 @@ std::vector<Case> noteTableCases() {
         listing("NoNoteTableBehindRti", kit::bytes({0x40}) + octaveLow.substr(0, 4), {"-s8000", "-m", "-t"},
                 range("8000", "8004") + "8000 : 40\t\trti\t\t\t;\n8001 : AE 06 4E\t\tldx\t$4E06\t\t;\n"
                 "8004 : 06 FF\t\tasl\t$FF\t\t;\n"),
+        listing("NoNoteTableBehindBranchOrJsr",
+                kit::bytes({0x10, 0x00}) + octaveLow.substr(0, 4) + kit::bytes({0xEA, 0x20, 0x00, 0x80}) +
+                    octaveLow.substr(0, 4),
+                {"-s8000", "-t"},
+                range("8000", "800D") + "8000 : 10 00\t\tbpl\t$8002\t\t;\n8002 : AE 06 4E\t\tldx\t$4E06\t\t;\n"
+                "8005 : 06 EA\t\tasl\t$EA\t\t;\n8007 : 20 00 80\t\tjsr\t$8000\t\t;\n"
+                "800A : AE 06 4E\t\tldx\t$4E06\t\t;\n800D : 06 FF\t\tasl\t$FF\t\t;\n"),
         listing("NoNoteTableOneByteLater", rts + after + octaveLow.substr(0, 4), {"-s8000", "-m", "-t"},
                 range("8000", "8005") + "8000 : 60\t\trts\t\t\t;\n8001 : EA\t\tnop\t\t\t;\n"
                 "8002 : AE 06 4E\t\tldx\t$4E06\t\t;\n8005 : 06 FF\t\tasl\t$FF\t\t;\n"),
