@@ -22,8 +22,7 @@ void addMapper(const char* value, DisasmOptions& options) {
         std::fputs(tooManyMappers, stderr);
         return;
     }
-    // Read as a signed number: anything outside
-    // 0 to $FF becomes mapper 0.
+    // Read as a signed number: anything outside 0 to $FF becomes mapper 0.
     const int32_t mapper = static_cast<int32_t>(number);
     options.mappers[options.mapperCount++] = mapper < 0 || mapper > 0xFF ? 0 : mapper;
     options.mappers[options.mapperCount] = consoleTableIndex;
