@@ -1,0 +1,3 @@
+#include "cpu_mode.h"
+
+CpuMode cpuMode = CpuMode::PCEngine;
