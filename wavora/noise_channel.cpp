@@ -21,6 +21,7 @@ void NoiseChannel::reset()
 
 void NoiseChannel::write(int index, uint8_t value)
 {
+    makePendingShifts();
     switch (index) {
     case 0:
         length.setHalt(value & 0x20);
@@ -46,6 +47,7 @@ void NoiseChannel::shift()
 
 Cycle NoiseChannel::shiftUntilChange(Cycle limit)
 {
+    makePendingShifts();
     const uint16_t bit = shift_ & 1;
     while (timer.next < limit) {
         const Cycle at = timer.next;
@@ -56,9 +58,12 @@ Cycle NoiseChannel::shiftUntilChange(Cycle limit)
     return kNever;
 }
 
-void NoiseChannel::skipTo(Cycle to)
+void NoiseChannel::makePendingShifts()
 {
-    for (int64_t count = timer.skipTo(to); count > 0; --count) shift();
+    // From any state but 0 the long sequence repeats after 32767 shifts, the
+    // short one after 93 (or 31, which divides it).
+    for (int64_t count = pendingShifts_ % (shortMode_ ? 93 : 32767); count > 0; --count) shift();
+    pendingShifts_ = 0;
 }
 
 }  // namespace wavora
