@@ -204,7 +204,7 @@ private:
             lastNoise_ = noiseOut_;
             lastDmc_ = dmcOut_;
             const float tnd = triangleOut_ / 8227.0f + noiseOut_ / 12241.0f + dmcOut_ / 22638.0f;
-            tndOut_ = tnd == 0 ? 0.0f : 159.79f / (1.0f / tnd + 100.0f);
+            tndOut_ = 159.79f * tnd / (1.0f + 100.0f * tnd);  // = 159.79 / (1 / tnd + 100)
         }
         line_.set(time, kPulseTable[pulse1Out_ + pulse2Out_] + tndOut_);
     }

@@ -62,8 +62,17 @@ void NoiseChannel::makePendingShifts()
 {
     // From any state but 0 the long sequence repeats after 32767 shifts, the
     // short one after 93 (or 31, which divides it).
-    for (int64_t count = pendingShifts_ % (shortMode_ ? 93 : 32767); count > 0; --count) shift();
+    int64_t count = pendingShifts_ % (shortMode_ ? 93 : 32767);
     pendingShifts_ = 0;
+    if (!shortMode_) {
+        // Fourteen long-mode shifts at once: their feedback bits (bit j XOR
+        // bit j+1, j < 14) all come from bits still in the register.
+        for (; count >= 14; count -= 14) {
+            const uint16_t feedback = (shift_ ^ (shift_ >> 1)) & 0x3FFF;
+            shift_ = static_cast<uint16_t>((shift_ >> 14) | feedback << 1);
+        }
+    }
+    for (; count > 0; --count) shift();
 }
 
 }  // namespace wavora
