@@ -1,0 +1,29 @@
+#include "mixer.h"
+
+
+namespace wavora {
+
+namespace {
+// Sample value of one unit of line level (the NES chip's full range).
+constexpr float kSampleScale = 64000.0f;
+}
+
+OutputLine& Mixer::addLine(float gain)
+{
+    return lines_.emplace_back(synth_, gain);
+}
+
+void Mixer::configure(uint32_t cpuHz, int32_t rate)
+{
+    synth_.configure(cpuHz, rate);
+    filter_.configure(rate);
+    for (OutputLine& line : lines_) line.silence();
+}
+
+void Mixer::takeSamples(int16_t* out, int count)
+{
+    if (out) filter_.run(synth_.differences(), out, count, kSampleScale);
+    synth_.discard(count);
+}
+
+}  // namespace wavora
