@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -15,6 +16,17 @@ kit::Result run(const std::string& program, std::vector<std::string> args) {
     r.args = std::move(args);
     r.files = {{"song.nsf", song}};
     return kit::runProgram(program, r);
+}
+
+// The largest sample magnitude of the WAV samples from `from` to `to` seconds.
+int peak(const std::string& wav, uint32_t rate, double from, double to) {
+    int most = 0;
+    const size_t first = 46 + 2 * static_cast<size_t>(from * rate), last = 46 + 2 * static_cast<size_t>(to * rate);
+    for (size_t at = first; at + 1 < wav.size() && at < last; at += 2) {
+        const int sample = static_cast<int16_t>(static_cast<uint8_t>(wav[at]) | static_cast<uint8_t>(wav[at + 1]) << 8);
+        most = std::max(most, std::abs(sample));
+    }
+    return most;
 }
 
 }  // namespace
@@ -39,12 +51,24 @@ TEST(ExampleSong, RendersToAWavOfTheStatedSize) {
                                      kit::le16(16) + kit::le16(0) + "data" + kit::le32(88200));
 }
 
+// Song 1 sounds all the way; song 2 is a short fanfare, then silence.
+TEST(ExampleSong, SoundsWhereItPlaysAndIsSilentAfterTheFanfare) {
+    const kit::Result lights = run("nsfwave", {"-f", "8000", "-t", "6", "song.nsf"});
+    const std::string& wav1 = lights.written.at("song_1.wav");
+    for (int second = 0; second < 6; ++second) EXPECT_GT(peak(wav1, 8000, second, second + 1), 2000) << second;
+    const kit::Result fanfare = run("nsfwave", {"-n", "2", "-f", "8000", "-t", "3", "song.nsf"});
+    const std::string& wav2 = fanfare.written.at("song_2.wav");
+    EXPECT_GT(peak(wav2, 8000, 0, 1.5), 2000);
+    EXPECT_LT(peak(wav2, 8000, 2.0, 3.0), 32);
+}
+
 TEST(ExampleSong, LogIsTheSameOnEveryRun) {
     for (const char* sync : {"0", "1"}) {
         const kit::Result first = run("nsflog", {"-s", sync, "-t", "3", "-o", "song.nsd", "song.nsf"});
         const kit::Result second = run("nsflog", {"-s", sync, "-t", "3", "-o", "song.nsd", "song.nsf"});
         EXPECT_EQ(first.err, "Finished. 00:00\n");
         ASSERT_EQ(first.written.size(), 1u) << "sync " << sync;
+        EXPECT_GT(first.written.at("song.nsd").size(), 100u) << "sync " << sync;
         EXPECT_EQ(first.written.at("song.nsd"), second.written.at("song.nsd")) << "sync " << sync;
     }
 }
