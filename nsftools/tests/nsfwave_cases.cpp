@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using kit::Case;
 
 namespace {
@@ -98,6 +100,7 @@ std::vector<Case> cases() {
         refused("OnlyOptions", {"-t", "1", "-n", "2"}, song, usage),
 
         refused("Missing", {"song"}, {}, "Error: File 'song' cannot open\n"),
+        refused("FolderIsNoFile", {"song"}, {{"song/inside", song2}}, "Error: File 'song' cannot open\n"),
         refused("MissingWithExtension", {"gone.nsf"}, song, "Error: File 'gone.nsf' cannot open\n"),
         refused("NotAnNsf", {"song.nsf"}, {{"song.nsf", "RIFF" + song2.substr(4)}}, "Error: File 'song.nsf' is wrong format\n"),
         refused("LowerCaseTag", {"song.nsf"}, {{"song.nsf", "nesm" + song2.substr(4)}},
@@ -143,6 +146,22 @@ TEST(Nsfwave, UsageShowsFirstWord) {
     const kit::Result r = kit::runProgram(recordedProgram("nsfwave"), run);
     EXPECT_EQ(r.err, "Usage: /opt/kit/nsfwave" + usage.substr(std::string("Usage: nsfwave").size()));
     EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.status, 0);
+}
+
+// A file too long for the library's 32-bit length is no NSF it can play; it
+// is refused without being read (the file is sparse).
+TEST(Nsfwave, FileBeyond32BitsIsWrongFormat) {
+    kit::TempDir dir;
+    const std::string name = dir.file("huge.nsf");
+    kit::writeFile(name, song2);
+    std::filesystem::resize_file(name, uint64_t{1} << 32);
+    kit::Run run;
+    run.args = {name};
+    run.env = {"TUNEBOX_CALLS=calls.txt"};
+    const kit::Result r = kit::runProgram(recordedProgram("nsfwave"), run);
+    EXPECT_EQ(r.err, "Error: File '" + name + "' is wrong format\n");
+    EXPECT_TRUE(r.written.empty());
     EXPECT_EQ(r.status, 0);
 }
 
