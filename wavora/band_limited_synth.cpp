@@ -77,7 +77,7 @@ void BandLimitedSynth::takeSamples(float* out, int count)
 {
     for (int i = 0; i < count; ++i) {
         level_ += buffer_[i];
-        if (out) out[i] = static_cast<float>(level_);
+        if (out) out[i] = level_;
     }
     std::copy(buffer_.begin() + count, buffer_.end(), buffer_.begin());
     std::fill(buffer_.end() - count, buffer_.end(), 0.0f);

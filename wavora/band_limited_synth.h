@@ -31,7 +31,7 @@ private:
     int64_t samplesPerCycle_ = 0;  // fixed point, kFractionBits
     int64_t start_ = 0;            // output sample held in buffer_[0]
     std::vector<float> buffer_;    // level differences per output sample
-    double level_ = 0;
+    float level_ = 0;
 };
 
 }  // namespace wavora

@@ -29,8 +29,8 @@ void Mixer::takeSamples(int16_t* out, int count)
     synth_.takeSamples(out ? levels.data() : nullptr, count);
     if (!out) return;
     for (int i = 0; i < count; ++i) {
-        const float value = std::round(filter_.apply(levels[i]) * kSampleScale);
-        out[i] = static_cast<int16_t>(std::clamp(value, -32768.0f, 32767.0f));
+        const float value = std::clamp(filter_.apply(levels[i]) * kSampleScale, -32768.0f, 32767.0f);
+        out[i] = static_cast<int16_t>(std::lrint(value));
     }
 }
 

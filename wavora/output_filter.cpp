@@ -11,23 +11,8 @@ void OutputFilter::configure(int32_t rate)
     for (size_t i = 0; i < kStages.size(); ++i) {
         const double rc = 1.0 / (2 * pi * kStages[i].hz);
         states_[i] = State{};
-        states_[i].coefficient = kStages[i].kind == Kind::HighPass ? rc / (rc + dt) : dt / (rc + dt);
+        states_[i].coefficient = static_cast<float>(kStages[i].kind == Kind::HighPass ? rc / (rc + dt) : dt / (rc + dt));
     }
-}
-
-float OutputFilter::apply(float input)
-{
-    double x = input;
-    for (size_t i = 0; i < kStages.size(); ++i) {
-        State& s = states_[i];
-        if (kStages[i].kind == Kind::HighPass)
-            s.output = s.coefficient * (s.output + x - s.lastInput);
-        else
-            s.output += s.coefficient * (x - s.output);
-        s.lastInput = x;
-        x = s.output;
-    }
-    return static_cast<float>(x);
 }
 
 }  // namespace wavora

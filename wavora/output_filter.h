@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace wavora {
@@ -22,13 +23,26 @@ public:
     }};
 
     void configure(int32_t rate);
-    float apply(float input);
+    float apply(float input)
+    {
+        float x = input;
+        for (size_t i = 0; i < kStages.size(); ++i) {
+            State& s = states_[i];
+            if (kStages[i].kind == Kind::HighPass)
+                s.output = s.coefficient * (s.output + x - s.lastInput);
+            else
+                s.output += s.coefficient * (x - s.output);
+            s.lastInput = x;
+            x = s.output;
+        }
+        return x;
+    }
 
 private:
     struct State {
-        double coefficient = 0;
-        double lastInput = 0;
-        double output = 0;
+        float coefficient = 0;
+        float lastInput = 0;
+        float output = 0;
     };
     std::array<State, kStages.size()> states_{};
 };
