@@ -113,27 +113,41 @@ private:
         const bool pulse2 = pulse2_.sounding();
         const bool triangle = triangle_.sounding();
         const bool noise = noise_.sounding();
+        const bool dmc = dmc_.running();
         for (;;) {
-            Cycle at = dmc_.timer.next;
-            int which = 4;
+            Cycle at = to;
+            int which = -1;
             if (pulse1 && pulse1_.nextChange() < at) at = pulse1_.nextChange(), which = 0;
             if (pulse2 && pulse2_.nextChange() < at) at = pulse2_.nextChange(), which = 1;
             if (triangle && triangle_.timer.next < at) at = triangle_.timer.next, which = 2;
             if (noise && noise_.timer.next < at) at = noise_.timer.next, which = 3;
-            if (at >= to) break;
+            if (dmc && dmc_.timer.next < at) at = dmc_.timer.next, which = 4;
+            if (which < 0) break;
+            bool changed = true;
             switch (which) {
             case 0: pulse1_.advanceToChange(); break;
             case 1: pulse2_.advanceToChange(); break;
             case 2: triangle_.clockTimer(); break;
-            case 3: noise_.clockTimer(); break;
-            default: dmc_.clockTimer(); break;
+            case 3: {
+                const uint8_t before = noise_.output();
+                noise_.clockTimer();
+                changed = noise_.output() != before;
+                break;
             }
-            mix(at);
+            default: {
+                const uint8_t before = dmc_.output();
+                dmc_.clockTimer();
+                changed = dmc_.output() != before;
+                break;
+            }
+            }
+            if (changed) mix(at);
         }
         pulse1_.skipTo(to);
         pulse2_.skipTo(to);
         triangle_.skipTo(to);
         noise_.skipTo(to);
+        if (!dmc) dmc_.skipTo(to);
         time_ = to;
     }
 

@@ -13,12 +13,18 @@ namespace {
 
 constexpr uint32_t kClock = 1789773;
 
-std::vector<float> take(BandLimitedSynth& synth, int count)
-{
-    std::vector<float> out(count);
-    synth.takeSamples(out.data(), count);
-    return out;
-}
+// The output levels: the running sum of the synthesis's differences.
+struct Levels {
+    BandLimitedSynth& synth;
+    float level = 0;
+    std::vector<float> take(int count)
+    {
+        std::vector<float> out(count);
+        for (int i = 0; i < count; ++i) out[i] = level += synth.differences()[i];
+        synth.discard(count);
+        return out;
+    }
+};
 
 // Every phase of the kernel sums to one: a step of any size settles at
 // that size, wherever between two samples it falls.
@@ -28,7 +34,7 @@ TEST(BandLimitedSynth, AStepSettlesAtItsSizeAtEveryPhase)
         BandLimitedSynth synth;
         synth.configure(kClock, 44100);
         synth.addStep(1000 + offset, 0.75f);
-        const std::vector<float> out = take(synth, 200);
+        const std::vector<float> out = Levels{synth}.take(200);
         for (int i = 100; i < 200; ++i) ASSERT_NEAR(out[i], 0.75f, 1e-5) << offset;
     }
 }
@@ -42,7 +48,7 @@ TEST(BandLimitedSynth, AStepLandsAtItsTime)
         synth.configure(kClock, rate);
         const double position = 500.3;
         synth.addStep(static_cast<Cycle>(position * kClock / rate), 1.0f);
-        const std::vector<float> out = take(synth, 1000);
+        const std::vector<float> out = Levels{synth}.take(1000);
         int half = 0;
         while (out[half] < 0.5f) ++half;
         EXPECT_NEAR(half, position + BandLimitedSynth::kTaps / 2, 1.5) << rate;
@@ -56,18 +62,19 @@ TEST(BandLimitedSynth, TakingInPiecesGivesTheSameSamples)
     auto stepAt = [](int k) { return std::pair<Cycle, float>{k * 977 + (k % 5) * 13, (k % 3) ? 0.1f : -0.1f}; };
     BandLimitedSynth pieces;
     pieces.configure(kClock, 48000);
+    Levels levels{pieces};
     std::vector<float> b;
     int next = 0;
     for (int chunk = 0; chunk < 8; ++chunk) {
         const Cycle end = pieces.cycleAfterSamples(250);
         for (; stepAt(next).first < end; ++next) pieces.addStep(stepAt(next).first, stepAt(next).second);
-        const std::vector<float> got = take(pieces, 250);
+        const std::vector<float> got = levels.take(250);
         b.insert(b.end(), got.begin(), got.end());
     }
     BandLimitedSynth whole;
     whole.configure(kClock, 48000);
     for (int k = 0; k < next; ++k) whole.addStep(stepAt(k).first, stepAt(k).second);
-    const std::vector<float> a = take(whole, 2000);
+    const std::vector<float> a = Levels{whole}.take(2000);
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) ASSERT_NEAR(a[i], b[i], 1e-4) << i;
 }
@@ -82,10 +89,10 @@ TEST(Mixer, LinesAddWithTheirGainsAndTheOutputFiltersDc)
     b.set(100, 0.2f);
     std::vector<int16_t> out(2048);
     mixer.takeSamples(out.data(), 2048);
-    const int16_t peak = *std::max_element(out.begin(), out.end());
-    // 0.1 + 0.5 x 0.2 = 0.2 of full scale at the step, then the high-pass
-    // lets it fall back towards 0.
-    EXPECT_NEAR(peak, 0.2 * 64000, 600);
+    // 0.1 + 0.5 x 0.2 = 0.2 of full scale just after the step (about 19
+    // samples in, after the kernel's delay), then the high-pass lets it fall
+    // back towards 0: at sample 60 by exp(-2 pi 37 Hz x 41 / 44100).
+    EXPECT_NEAR(out[60], 0.2 * 64000 * std::exp(-2 * std::acos(-1.0) * 37 * 41 / 44100), 300);
     for (int i = 0; i < 40; ++i) mixer.takeSamples(out.data(), 2048);
     EXPECT_LT(std::abs(out.back()), 5);
     mixer.configure(kClock, 44100);
