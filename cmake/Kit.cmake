@@ -7,12 +7,12 @@ function(kit_add_program name)
 endfunction()
 
 # Links a program against the kit's sound library. Only such programs carry a
-# library search path: the build tree's and, once installed, ../lib beside
-# bin/. A program without one never looks for libraries in odd places, such
-# as the current directory where it may be writing files.
+# library search path, ../lib beside their bin/, which holds in the build tree
+# as it does once installed. A program without one never looks for libraries
+# in odd places, such as the current directory where it may be writing files.
 function(kit_link_sound_library name)
   target_link_libraries(${name} PRIVATE wavora)
-  set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN/../lib")
+  set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN/../lib" BUILD_WITH_INSTALL_RPATH ON)
 endfunction()
 
 # A GoogleTest executable: lands in build/tests, links the run-a-program

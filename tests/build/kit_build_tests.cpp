@@ -28,12 +28,13 @@ std::vector<std::string> searchPath(const std::string& program) {
     return entries;
 }
 
-// An empty entry or "." would make a program load libraries from the
+// Entries must be absolute or relative to the program itself: an empty entry
+// or "." would make a program load libraries from the
 // directory it runs in, where it may be writing files taken from its input.
 TEST(KitBuild, NoProgramSearchesTheCurrentDirectoryForLibraries) {
     for (const std::string& program : programs())
         for (const std::string& entry : searchPath(program))
-            EXPECT_TRUE(!entry.empty() && entry != "." && entry[0] == '/') << program << " searches '" << entry << "'";
+            EXPECT_TRUE(entry.starts_with('/') || entry.starts_with("$ORIGIN/")) << program << " searches '" << entry << "'";
 }
 
 }  // namespace
