@@ -1,0 +1,163 @@
+#include "chip_fds.h"
+
+#include <algorithm>
+
+namespace wavora {
+
+namespace {
+
+constexpr int32_t masterLevel[4] = {60, 40, 30, 24};
+// Change of the modulation counter per table entry; 4 resets it to 0.
+constexpr int8_t modStep[8] = {0, 1, 2, 4, 0, -4, -2, -1};
+
+}  // namespace
+
+void Fds::Envelope::write(uint8_t value) {
+    control = value;
+    if (value & 0x80) gain = value & 0x3F;
+}
+
+void Fds::Envelope::clock() {
+    if (control & 0x80) return;
+    if (control & 0x40) {
+        if (gain < 32) ++gain;
+    } else if (gain > 0) {
+        --gain;
+    }
+}
+
+uint32_t Fds::envelopePeriod(const Envelope& e) const {
+    return 8u * ((e.control & 0x3F) + 1u) * (envelopeSpeed_ + 1u);
+}
+
+// A speed of 0 in $408A, $4083 bit 6 and a halted wave all stop the envelopes.
+bool Fds::envelopesRun() const { return envelopeSpeed_ != 0 && !envelopeHalt_ && !waveHalt_; }
+
+void Fds::write(uint16_t address, uint8_t value) {
+    if (address == 0x4023) {
+        soundOn_ = value & 0x02;
+        return;
+    }
+    if (!soundOn_ || address < 0x4040 || address > 0x408A) return;
+    if (address < 0x4080) {
+        if (waveWritable_) wave_[address - 0x4040] = value & 0x3F;
+        return;
+    }
+    switch (address) {
+    case 0x4080:
+        volume_.write(value);
+        volume_.count = envelopePeriod(volume_);
+        // A gain of 0 silences at once; other gains wait for wave position 0.
+        if ((value & 0x80) && (value & 0x3F) == 0) outputGain_ = 0;
+        break;
+    case 0x4082: wavePitch_ = uint16_t((wavePitch_ & 0xF00) | value); break;
+    case 0x4083:
+        wavePitch_ = uint16_t((wavePitch_ & 0x0FF) | ((value & 0x0F) << 8));
+        envelopeHalt_ = value & 0x40;
+        // Bit 7's effect is not settled in the hardware notes; we take the
+        // reading that it halts the wave and sends it back to position 0.
+        waveHalt_ = value & 0x80;
+        if (envelopeHalt_) {
+            volume_.count = envelopePeriod(volume_);
+            mod_.count = envelopePeriod(mod_);
+        }
+        if (waveHalt_) {
+            waveAccumulator_ = 0;
+            sample_ = wave_[0];
+        }
+        break;
+    case 0x4084:
+        mod_.write(value);
+        mod_.count = envelopePeriod(mod_);
+        break;
+    case 0x4085: modCounter_ = int8_t(((value & 0x7F) ^ 0x40) - 0x40); break;
+    case 0x4086: modPitch_ = uint16_t((modPitch_ & 0xF00) | value); break;
+    case 0x4087:
+        modPitch_ = uint16_t((modPitch_ & 0x0FF) | ((value & 0x0F) << 8));
+        modForce_ = value & 0x40;
+        modHalt_ = value & 0x80;
+        if (modHalt_) modAccumulator_ &= ~0x1FFFu;
+        break;
+    case 0x4088:
+        if (!modHalt_) break;
+        modTable_[(modAccumulator_ >> 13) & 31] = value & 0x07;
+        modAccumulator_ = (modAccumulator_ + 0x2000) & 0x3FFFF;
+        break;
+    case 0x4089:
+        waveWritable_ = value & 0x80;
+        master_ = value & 0x03;
+        break;
+    case 0x408A: envelopeSpeed_ = value; break;
+    default: break;
+    }
+}
+
+uint8_t Fds::read(uint16_t address, bool& handled) {
+    handled = true;
+    if (address >= 0x4040 && address < 0x4080)
+        return uint8_t(0x40 | (waveWritable_ ? wave_[address - 0x4040] : wave_[waveAccumulator_ >> 18]));
+    switch (address) {
+    case 0x4090: return uint8_t(0x40 | volume_.gain);
+    case 0x4091: return uint8_t(waveAccumulator_ >> 12);
+    case 0x4092: return uint8_t(0x40 | mod_.gain);
+    case 0x4093: return uint8_t((modAccumulator_ >> 5) & 0x7F);
+    case 0x4097: return uint8_t(modCounter_ & 0x7F);
+    default: handled = false; return 0;
+    }
+}
+
+// The wave's step per tick: the 12-bit pitch scaled by the modulation
+// counter times the modulation gain, with the hardware's rounding.
+int32_t Fds::modulatedPitch() const {
+    int32_t t = int32_t(modCounter_) * mod_.gain;
+    if ((t & 0x0F) != 0 && (t & 0x800) == 0) t += 0x20;
+    t = ((t + 0x400) >> 4) & 0xFF;
+    return int32_t((uint32_t(wavePitch_) * uint32_t(t)) & 0xFFFFF);
+}
+
+void Fds::clockModulator() {
+    if (modHalt_) return;
+    const uint32_t low = (modAccumulator_ & 0xFFF) + modPitch_;
+    modAccumulator_ = (modAccumulator_ & 0x3F000) | (low & 0xFFF);
+    if (low <= 0xFFF && !modForce_) return;
+    const uint8_t entry = modTable_[(modAccumulator_ >> 13) & 31];
+    modCounter_ = entry == 4 ? 0 : int8_t(((modCounter_ + modStep[entry] + 64) & 0x7F) - 64);
+    modAccumulator_ = (modAccumulator_ + 0x1000) & 0x3FFFF;
+}
+
+void Fds::clockWave() {
+    if (waveHalt_) return;
+    const uint32_t before = waveAccumulator_ >> 18;
+    waveAccumulator_ = (waveAccumulator_ + uint32_t(modulatedPitch())) & 0xFFFFFF;
+    const uint32_t position = waveAccumulator_ >> 18;
+    if (position == before) return;
+    if (position < before) outputGain_ = uint8_t(std::min<int>(volume_.gain, 32));
+    if (!waveWritable_) sample_ = wave_[position];
+}
+
+uint32_t Fds::untilChange() const {
+    uint32_t next = tickCount_;
+    if (envelopesRun()) next = std::min({next, volume_.count, mod_.count});
+    return next;
+}
+
+void Fds::advance(uint32_t cycles) {
+    if (envelopesRun()) {
+        for (Envelope* e : {&volume_, &mod_}) {
+            e->count -= cycles;
+            if (e->count == 0) {
+                e->count = envelopePeriod(*e);
+                e->clock();
+            }
+        }
+    }
+    tickCount_ -= cycles;
+    if (tickCount_ != 0) return;
+    tickCount_ = tick;
+    clockModulator();
+    clockWave();
+}
+
+int32_t Fds::output() const { return int32_t(sample_) * outputGain_ * masterLevel[master_]; }
+
+}  // namespace wavora

@@ -1,0 +1,131 @@
+#include "chip_mmc5.h"
+
+#include <algorithm>
+
+namespace wavora {
+
+namespace {
+
+// Length-counter loads by bits 7-3 of $5003/$5007: the NES chip's table.
+constexpr uint8_t lengthTable[32] = {10, 254, 20, 2,  40, 4,  80, 6,  160, 8,  60, 10, 14, 12, 26, 14,
+                                     12, 16,  24, 18, 48, 20, 96, 22, 192, 24, 72, 26, 16, 28, 32, 30};
+
+// Sequencer output per duty, in the order heard.
+constexpr uint8_t dutyTable[4][8] = {
+    {0, 1, 0, 0, 0, 0, 0, 0}, {0, 1, 1, 0, 0, 0, 0, 0}, {0, 1, 1, 1, 1, 0, 0, 0}, {1, 0, 0, 1, 1, 1, 1, 1}};
+
+constexpr uint32_t timerLength(uint16_t period) { return (uint32_t(period) + 1) * 2; }
+
+}  // namespace
+
+int32_t Mmc5::Pulse::output() const {
+    if (length == 0 || !dutyTable[control >> 6][step]) return 0;
+    return (control & 0x10) ? (control & 0x0F) : decay;
+}
+
+// One tick of the fixed frame clock. The hardware notes believe the length
+// counter is clocked at the envelope rate (twice the NES chip's half-frame
+// rate) without bench tests; we do that.
+void Mmc5::Pulse::clockFrame() {
+    const uint8_t volume = control & 0x0F;
+    if (envelopeStart) {
+        envelopeStart = false;
+        decay = 15;
+        envelopeDivider = volume;
+    } else if (envelopeDivider == 0) {
+        envelopeDivider = volume;
+        if (decay > 0)
+            --decay;
+        else if (control & 0x20)
+            decay = 15;
+    } else {
+        --envelopeDivider;
+    }
+    if (!(control & 0x20) && length > 0) --length;
+}
+
+void Mmc5::write(uint16_t address, uint8_t value) {
+    if (address >= 0x5000 && address <= 0x5007) {
+        Pulse& p = pulse_[(address >> 2) & 1];
+        switch (address & 3) {
+        case 0: p.control = value; break;
+        case 1: break;  // no sweep unit
+        case 2: p.period = uint16_t((p.period & 0x700) | value); break;
+        case 3:
+            p.period = uint16_t((p.period & 0xFF) | ((value & 7) << 8));
+            if (p.enabled) p.length = lengthTable[value >> 3];
+            p.envelopeStart = true;
+            p.step = 0;
+            p.count = timerLength(p.period);
+            break;
+        }
+        return;
+    }
+    switch (address) {
+    case 0x5010:
+        pcmReadMode_ = value & 0x01;
+        pcmIrqEnable_ = value & 0x80;
+        break;
+    case 0x5011:
+        // A zero does not reach the DAC; it raises the PCM interrupt condition.
+        if (pcmReadMode_) break;
+        if (value == 0)
+            pcmIrq_ = true;
+        else
+            pcm_ = value;
+        break;
+    case 0x5015:
+        for (int i = 0; i < 2; ++i) {
+            pulse_[i].enabled = value & (1 << i);
+            if (!pulse_[i].enabled) pulse_[i].length = 0;
+        }
+        break;
+    case 0x5205: multiplicand_ = value; break;
+    case 0x5206: multiplier_ = value; break;
+    default: break;
+    }
+}
+
+uint8_t Mmc5::read(uint16_t address, bool& handled) {
+    handled = true;
+    const unsigned product = unsigned(multiplicand_) * multiplier_;
+    switch (address) {
+    case 0x5010: {
+        const uint8_t status = (pcmIrq_ && pcmIrqEnable_) ? 0x80 : 0x00;
+        pcmIrq_ = false;
+        return status;
+    }
+    case 0x5015: return uint8_t((pulse_[0].length > 0 ? 1 : 0) | (pulse_[1].length > 0 ? 2 : 0));
+    case 0x5205: return uint8_t(product);
+    case 0x5206: return uint8_t(product >> 8);
+    default: handled = false; return 0;
+    }
+}
+
+uint32_t Mmc5::untilChange() const {
+    uint32_t next = frameCount_;
+    for (const Pulse& p : pulse_)
+        if (p.length > 0) next = std::min(next, p.count);
+    return next;
+}
+
+void Mmc5::advance(uint32_t cycles) {
+    for (Pulse& p : pulse_) {
+        // A silent channel's timer stops; a new note resets its phase anyway.
+        if (p.length == 0) continue;
+        p.count -= cycles;
+        if (p.count == 0) {
+            p.step = (p.step + 1) & 7;
+            p.count = timerLength(p.period);
+        }
+    }
+    frameCount_ -= cycles;
+    if (frameCount_ == 0) {
+        frameCount_ = framePeriod;
+        for (Pulse& p : pulse_) p.clockFrame();
+    }
+}
+
+int32_t Mmc5::pulseOutput() const { return pulse_[0].output() + pulse_[1].output(); }
+
+}  // namespace wavora

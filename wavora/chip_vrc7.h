@@ -1,0 +1,54 @@
+// Konami VRC7 sound: six two-operator FM channels (a modulator bending the
+// phase of a carrier), each playing one of 15 built-in instruments or the
+// custom one in registers $00-$07. The chip runs from its own 3.58 MHz
+// clock and makes one sample every 72 of its clocks (49716 Hz); `output` is
+// the sum of the six carriers, each -4096..4096 at full level.
+#pragma once
+
+#include <cstdint>
+
+namespace wavora {
+
+class Vrc7 {
+public:
+    // `cpuHz`: the CPU clock, to place the chip's samples in CPU cycles.
+    explicit Vrc7(double cpuHz = 1789772.7);
+    // $9010 selects a register, $9030 writes it; other addresses are ignored.
+    void write(uint16_t address, uint8_t value);
+    uint32_t untilChange() const;
+    void advance(uint32_t cycles);
+    int32_t output() const { return output_; }
+
+    static constexpr double chipHz = 3579545.0 / 72.0;
+
+private:
+    enum class Stage : uint8_t { Attack, Decay, Sustain, Release };
+    struct Operator {
+        uint32_t phase = 0;      // 20 bits; the top 10 index the wave
+        uint32_t level = 127u << 16;  // attenuation in 0.375 dB steps, 16 fraction bits
+        Stage stage = Stage::Release;
+        int32_t out = 0;
+    };
+    struct Channel {
+        Operator op[2];          // modulator, carrier
+        int32_t feedback[2] = {};  // the modulator's last two outputs
+        bool key = false;
+    };
+
+    void writeRegister(uint8_t reg, uint8_t value);
+    void keyChange(int channel, bool on);
+    const uint8_t* patch(int channel) const;
+    void step();
+    int32_t runChannel(int channel);
+    void runEnvelope(int channel, int which, const uint8_t* p);
+
+    uint8_t regs_[0x40] = {};
+    uint8_t select_ = 0;
+    Channel channels_[6];
+    uint32_t cyclesPerSample_;   // CPU cycles per chip sample, 16 fraction bits
+    uint32_t untilSample_;       // the same unit
+    uint32_t sampleCount_ = 0;   // drives both low-frequency oscillators
+    int32_t output_ = 0;
+};
+
+}  // namespace wavora
