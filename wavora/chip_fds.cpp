@@ -1,6 +1,7 @@
 #include "chip_fds.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace wavora {
 
@@ -159,5 +160,71 @@ void Fds::advance(uint32_t cycles) {
 }
 
 int32_t Fds::output() const { return int32_t(sample_) * outputGain_ * masterLevel[master_]; }
+
+namespace {
+
+// Full output (63 at gain 32, master 1) is about 2.4 times a NES pulse at
+// volume 15 (0.149).
+constexpr float kFdsStep = 2.4f * 0.1494f / Fds::fullScale;
+constexpr double kFilterHz = 2000.0;
+
+class FdsChip : public SoundChip {
+public:
+    explicit FdsChip(const ChipContext& context)
+        : line_(context.mixer.addLine(kFdsStep)),
+          // The filter advances once per wave tick.
+          smoothing_(1.0 - std::exp(-2.0 * M_PI * kFilterHz * Fds::tick / context.cpuHz))
+    {
+        context.memory.claimWrite(0x4023, 0x4023, *this, true);
+        context.memory.claimWrite(0x4040, 0x408A, *this, true);
+        context.memory.claimRead(0x4040, 0x407F, *this);
+        context.memory.claimRead(0x4090, 0x4097, *this);
+    }
+    void reset() override
+    {
+        core_.reset();
+        now_ = 0;
+        filtered_ = 0;
+    }
+    // The core runs tick by tick so that the low-pass filter sees every
+    // tick; the line follows the filter's output.
+    void runUntil(Cycle time) override
+    {
+        while (now_ < time) {
+            const uint32_t cycles = uint32_t(std::min<Cycle>(core_.untilChange(), time - now_));
+            core_.advance(cycles);
+            now_ += cycles;
+            toFilter_ -= std::min(toFilter_, cycles);
+            if (toFilter_ != 0) continue;
+            toFilter_ = Fds::tick;
+            filtered_ += (double(core_.output()) - filtered_) * smoothing_;
+            line_.set(now_, float(filtered_));
+        }
+    }
+    uint8_t read(uint16_t address, Cycle time) override
+    {
+        runUntil(time);
+        bool handled = false;
+        const uint8_t value = core_.read(address, handled);
+        return handled ? value : uint8_t(address >> 8);
+    }
+    void write(uint16_t address, uint8_t value, Cycle time) override
+    {
+        runUntil(time);
+        core_.write(address, value);
+    }
+
+private:
+    OutputLine& line_;
+    double smoothing_;
+    Fds core_;
+    Cycle now_ = 0;
+    uint32_t toFilter_ = Fds::tick;
+    double filtered_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<SoundChip> makeFds(const ChipContext& context) { return std::make_unique<FdsChip>(context); }
 
 }  // namespace wavora

@@ -7,6 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+#include "sound_chip.h"
 
 namespace wavora {
 
@@ -61,5 +64,9 @@ private:
     uint8_t sample_ = 0;         // the sample on the output
     uint32_t tickCount_ = tick;
 };
+
+// The chip on the player's bus and mixer (expansion bit 2), with the
+// output filter, a first-order low-pass at about 2 kHz.
+std::unique_ptr<SoundChip> makeFds(const ChipContext& context);
 
 }  // namespace wavora

@@ -1,6 +1,9 @@
 #include "chip_mmc5.h"
 
 #include <algorithm>
+#include <array>
+
+#include "chip_runner.h"
 
 namespace wavora {
 
@@ -127,5 +130,66 @@ void Mmc5::advance(uint32_t cycles) {
 }
 
 int32_t Mmc5::pulseOutput() const { return pulse_[0].output() + pulse_[1].output(); }
+
+namespace {
+
+// Pulses as loud as the NES pulses; PCM as loud as the DMC for the same
+// value (0.561 at 127); both of the opposite polarity.
+constexpr float kMmc5PulseStep = -0.1494f / 15;
+constexpr float kMmc5PcmStep = -0.561f / 127;
+constexpr uint16_t kRamFirst = 0x5C00, kRamLast = 0x5FF5;
+
+class Mmc5Chip : public SoundChip {
+public:
+    explicit Mmc5Chip(const ChipContext& context)
+        : pulse_(context.mixer.addLine(kMmc5PulseStep)), pcm_(context.mixer.addLine(kMmc5PcmStep))
+    {
+        context.memory.claimWrite(0x5000, 0x5015, *this, true);
+        context.memory.claimWrite(0x5205, 0x5206, *this, false);
+        context.memory.claimWrite(kRamFirst, kRamLast, *this, false);
+        context.memory.claimRead(0x5010, 0x5010, *this);
+        context.memory.claimRead(0x5015, 0x5015, *this);
+        context.memory.claimRead(0x5205, 0x5206, *this);
+        context.memory.claimRead(kRamFirst, kRamLast, *this);
+    }
+    void reset() override
+    {
+        core_ = Mmc5{};
+        ram_.fill(0);
+        now_ = 0;
+    }
+    void runUntil(Cycle time) override { runCore(core_, now_, time, pulse_, level); }
+    uint8_t read(uint16_t address, Cycle time) override
+    {
+        if (address >= kRamFirst) return ram_[address - kRamFirst];
+        runUntil(time);
+        bool handled = false;
+        return core_.read(address, handled);
+    }
+    void write(uint16_t address, uint8_t value, Cycle time) override
+    {
+        if (address >= kRamFirst) {
+            ram_[address - kRamFirst] = value;
+            return;
+        }
+        runUntil(time);
+        core_.write(address, value);
+        pulse_.set(time, level(core_));
+        pcm_.set(time, float(core_.pcmOutput()));
+    }
+
+private:
+    static float level(const Mmc5& core) { return float(core.pulseOutput()); }
+
+    OutputLine& pulse_;
+    OutputLine& pcm_;
+    Mmc5 core_;
+    std::array<uint8_t, kRamLast - kRamFirst + 1> ram_{};
+    Cycle now_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<SoundChip> makeMmc5(const ChipContext& context) { return std::make_unique<Mmc5Chip>(context); }
 
 }  // namespace wavora

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+#include "sound_chip.h"
 
 namespace wavora {
 
@@ -47,5 +50,9 @@ private:
     uint8_t multiplicand_ = 0xFF;
     uint8_t multiplier_ = 0xFF;
 };
+
+// The chip on the player's bus and mixer (expansion bit 3), with the
+// extra RAM at $5C00-$5FF5.
+std::unique_ptr<SoundChip> makeMmc5(const ChipContext& context);
 
 }  // namespace wavora

@@ -1,5 +1,7 @@
 #include "chip_n163.h"
 
+#include "chip_runner.h"
+
 namespace wavora {
 
 void Namco163::stepAddress() {
@@ -52,5 +54,50 @@ void Namco163::advance(uint32_t cycles) {
     updateChannel(0x78 - 8 * slot_);
     slot_ = (slot_ + 1) % active;
 }
+
+namespace {
+
+// One channel alone at full volume, -120..105, against a NES pulse at 15
+// (0.149 peak to peak): boards differ from 11 to 19.5 dB louder; we take
+// about 12 dB, the quieter boards.
+constexpr float kNamco163Step = 0.1494f * 4.0f / 225;
+
+class Namco163Chip : public SoundChip {
+public:
+    explicit Namco163Chip(const ChipContext& context) : line_(context.mixer.addLine(kNamco163Step))
+    {
+        context.memory.claimWrite(0x4800, 0x4800, *this, true);
+        context.memory.claimWrite(0xF800, 0xF800, *this, true);
+        context.memory.claimRead(0x4800, 0x4800, *this);
+    }
+    void reset() override
+    {
+        core_ = Namco163{};
+        now_ = 0;
+    }
+    void runUntil(Cycle time) override { runCore(core_, now_, time, line_, level); }
+    uint8_t read(uint16_t address, Cycle time) override
+    {
+        runUntil(time);
+        bool handled = false;
+        return core_.read(address, handled);
+    }
+    void write(uint16_t address, uint8_t value, Cycle time) override
+    {
+        runUntil(time);
+        core_.write(address, value);
+    }
+
+private:
+    static float level(const Namco163& core) { return float(core.output()); }
+
+    OutputLine& line_;
+    Namco163 core_;
+    Cycle now_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<SoundChip> makeNamco163(const ChipContext& context) { return std::make_unique<Namco163Chip>(context); }
 
 }  // namespace wavora

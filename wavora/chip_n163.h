@@ -7,6 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+#include "sound_chip.h"
 
 namespace wavora {
 
@@ -32,5 +35,8 @@ private:
     unsigned slot_ = 0;          // 0 = channel 8, counting down
     int32_t output_ = 0;
 };
+
+// The chip on the player's bus and mixer (expansion bit 4).
+std::unique_ptr<SoundChip> makeNamco163(const ChipContext& context);
 
 }  // namespace wavora

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "chip_runner.h"
+
 namespace wavora {
 
 namespace {
@@ -113,5 +115,44 @@ uint8_t Sunsoft5b::channelLevel(int channel) const {
 }
 
 int32_t Sunsoft5b::output() const { return dacLevel[channelLevel(0)] + dacLevel[channelLevel(1)] + dacLevel[channelLevel(2)]; }
+
+namespace {
+
+// One channel at full level against a NES pulse at volume 15 (0.149):
+// the chip is documented only as "very loud"; this matches how the usual
+// players balance it.
+constexpr float kSunsoft5bFull = 0.30f;
+
+class Sunsoft5bChip : public SoundChip {
+public:
+    explicit Sunsoft5bChip(const ChipContext& context) : line_(context.mixer.addLine(kSunsoft5bFull / 65536))
+    {
+        context.memory.claimWrite(0xC000, 0xC000, *this, true);
+        context.memory.claimWrite(0xE000, 0xE000, *this, true);
+    }
+    void reset() override
+    {
+        core_ = Sunsoft5b{};
+        now_ = 0;
+    }
+    void runUntil(Cycle time) override { runCore(core_, now_, time, line_, level); }
+    void write(uint16_t address, uint8_t value, Cycle time) override
+    {
+        runUntil(time);
+        core_.write(address, value);
+        line_.set(time, level(core_));
+    }
+
+private:
+    static float level(const Sunsoft5b& core) { return float(core.output()); }
+
+    OutputLine& line_;
+    Sunsoft5b core_;
+    Cycle now_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<SoundChip> makeSunsoft5b(const ChipContext& context) { return std::make_unique<Sunsoft5bChip>(context); }
 
 }  // namespace wavora

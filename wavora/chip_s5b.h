@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+#include "sound_chip.h"
 
 namespace wavora {
 
@@ -41,5 +44,8 @@ private:
     bool envelopeHeld_ = false;
     uint8_t envelopeLevel_ = 0;  // 0..31
 };
+
+// The chip on the player's bus and mixer (expansion bit 5).
+std::unique_ptr<SoundChip> makeSunsoft5b(const ChipContext& context);
 
 }  // namespace wavora

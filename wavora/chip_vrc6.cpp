@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "chip_runner.h"
+
 namespace wavora {
 
 namespace {
@@ -105,5 +107,43 @@ void Vrc6::advance(uint32_t cycles) {
 }
 
 int32_t Vrc6::output() const { return pulse_[0].output() + pulse_[1].output() + (saw_.enabled ? saw_.output() : 0); }
+
+namespace {
+
+// One DAC step: a pulse at volume 15 is about as loud as a NES pulse at 15,
+// and of the opposite polarity.
+constexpr float kVrc6Step = -0.1494f / 15;
+
+class Vrc6Chip : public SoundChip {
+public:
+    explicit Vrc6Chip(const ChipContext& context) : line_(context.mixer.addLine(kVrc6Step))
+    {
+        for (uint16_t unit : {0x9000, 0xA000, 0xB000}) context.memory.claimWrite(unit, unit + 2, *this, true);
+        context.memory.claimWrite(0x9003, 0x9003, *this, true);
+    }
+    void reset() override
+    {
+        core_ = Vrc6{};
+        now_ = 0;
+    }
+    void runUntil(Cycle time) override { runCore(core_, now_, time, line_, level); }
+    void write(uint16_t address, uint8_t value, Cycle time) override
+    {
+        runUntil(time);
+        core_.write(address, value);
+        line_.set(time, level(core_));
+    }
+
+private:
+    static float level(const Vrc6& core) { return float(core.output()); }
+
+    OutputLine& line_;
+    Vrc6 core_;
+    Cycle now_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<SoundChip> makeVrc6(const ChipContext& context) { return std::make_unique<Vrc6Chip>(context); }
 
 }  // namespace wavora

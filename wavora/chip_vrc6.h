@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+#include "sound_chip.h"
 
 namespace wavora {
 
@@ -45,5 +48,8 @@ private:
     bool halt_ = false;
     uint8_t shift_ = 0;        // 0, 4 or 8 from $9003
 };
+
+// The chip on the player's bus and mixer (expansion bit 0).
+std::unique_ptr<SoundChip> makeVrc6(const ChipContext& context);
 
 }  // namespace wavora

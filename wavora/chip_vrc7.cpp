@@ -1,6 +1,8 @@
 #include "chip_vrc7.h"
 
 #include <algorithm>
+
+#include "chip_runner.h"
 #include <cmath>
 
 namespace wavora {
@@ -244,5 +246,44 @@ int32_t Vrc7::runChannel(int channel) {
     }
     return car.out;
 }
+
+namespace {
+
+// Not documented: we make one channel at full level (+-4096) 1.5 times as
+// loud, peak to peak, as a NES pulse at volume 15 (0.149).
+constexpr float kVrc7Step = 0.1494f * 1.5f / 8192;
+
+class Vrc7Chip : public SoundChip {
+public:
+    explicit Vrc7Chip(const ChipContext& context)
+        : line_(context.mixer.addLine(kVrc7Step)), cpuHz_(context.cpuHz), core_(cpuHz_)
+    {
+        context.memory.claimWrite(0x9010, 0x9010, *this, true);
+        context.memory.claimWrite(0x9030, 0x9030, *this, true);
+    }
+    void reset() override
+    {
+        core_ = Vrc7(cpuHz_);
+        now_ = 0;
+    }
+    void runUntil(Cycle time) override { runCore(core_, now_, time, line_, level); }
+    void write(uint16_t address, uint8_t value, Cycle time) override
+    {
+        runUntil(time);
+        core_.write(address, value);
+    }
+
+private:
+    static float level(const Vrc7& core) { return float(core.output()); }
+
+    OutputLine& line_;
+    double cpuHz_;
+    Vrc7 core_;
+    Cycle now_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<SoundChip> makeVrc7(const ChipContext& context) { return std::make_unique<Vrc7Chip>(context); }
 
 }  // namespace wavora

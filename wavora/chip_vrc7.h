@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+#include "sound_chip.h"
 
 namespace wavora {
 
@@ -50,5 +53,8 @@ private:
     uint32_t sampleCount_ = 0;   // drives both low-frequency oscillators
     int32_t output_ = 0;
 };
+
+// The chip on the player's bus and mixer (expansion bit 1).
+std::unique_ptr<SoundChip> makeVrc7(const ChipContext& context);
 
 }  // namespace wavora

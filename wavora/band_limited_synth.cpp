@@ -1,0 +1,87 @@
+#include "band_limited_synth.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace wavora {
+
+namespace {
+
+constexpr int kPhases = 1 << BandLimitedSynth::kPhaseBits;
+constexpr int kTaps = BandLimitedSynth::kTaps;
+// Pass band up to 0.45 of the output rate; the window's transition band
+// reaches stop level before the rate's half on the far side.
+constexpr double kCutoff = 0.45;
+
+using Kernel = std::array<std::array<float, kTaps>, kPhases>;
+
+// The difference of a band-limited step, sampled at each of the phases a
+// step can fall on between two output samples; each phase sums to one.
+Kernel makeKernel()
+{
+    Kernel kernel{};
+    const double pi = std::acos(-1.0);
+    for (int phase = 0; phase < kPhases; ++phase) {
+        double sum = 0;
+        for (int tap = 0; tap < kTaps; ++tap) {
+            const double x = tap - kTaps / 2 + 1 - static_cast<double>(phase) / kPhases;
+            const double sinc = x == 0 ? 1.0 : std::sin(pi * 2 * kCutoff * x) / (pi * 2 * kCutoff * x);
+            const double w = (x + kTaps / 2) / kTaps;  // 0..1 across the window
+            const double blackman = 0.42 - 0.5 * std::cos(2 * pi * w) + 0.08 * std::cos(4 * pi * w);
+            const double value = w <= 0 || w >= 1 ? 0.0 : sinc * blackman;
+            kernel[phase][tap] = static_cast<float>(value);
+            sum += value;
+        }
+        for (float& tap : kernel[phase]) tap = static_cast<float>(tap / sum);
+    }
+    return kernel;
+}
+
+const Kernel& stepKernel()
+{
+    static const Kernel kernel = makeKernel();
+    return kernel;
+}
+
+}  // namespace
+
+void BandLimitedSynth::configure(uint32_t cpuHz, int32_t rate)
+{
+    samplesPerCycle_ = (static_cast<int64_t>(rate) << kFractionBits) / cpuHz;
+    start_ = 0;
+    buffer_.assign(kMaxSamples + 2 * kTaps, 0.0f);
+    level_ = 0;
+    stepKernel();
+}
+
+void BandLimitedSynth::addStep(Cycle time, float delta)
+{
+    const int64_t position = time * samplesPerCycle_;
+    int64_t index = (position >> kFractionBits) - start_;
+    const int phase = static_cast<int>(position >> (kFractionBits - kPhaseBits)) & (kPhases - 1);
+    index = std::max<int64_t>(index, 0);
+    if (index + kTaps > static_cast<int64_t>(buffer_.size())) return;
+    const auto& taps = stepKernel()[phase];
+    float* out = buffer_.data() + index;
+    for (int tap = 0; tap < kTaps; ++tap) out[tap] += delta * taps[tap];
+}
+
+Cycle BandLimitedSynth::cycleAfterSamples(int count) const
+{
+    const int64_t end = (start_ + count) << kFractionBits;
+    return (end + samplesPerCycle_ - 1) / samplesPerCycle_;
+}
+
+void BandLimitedSynth::takeSamples(float* out, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        level_ += buffer_[i];
+        if (out) out[i] = static_cast<float>(level_);
+    }
+    std::copy(buffer_.begin() + count, buffer_.end(), buffer_.begin());
+    std::fill(buffer_.end() - count, buffer_.end(), 0.0f);
+    start_ += count;
+}
+
+}  // namespace wavora

@@ -1,0 +1,37 @@
+// Band-limited step synthesis: sound chips report output steps at CPU-cycle
+// times; each step is laid into the output as a windowed-sinc step scaled to
+// the output rate, so tones above half the rate do not fold back.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "clock.h"
+
+namespace wavora {
+
+class BandLimitedSynth {
+public:
+    static constexpr int kMaxSamples = 2048;  // the most samples taken at once
+    static constexpr int kTaps = 32;          // kernel length in output samples
+    static constexpr int kPhaseBits = 6;      // kernel phases per output sample: 64
+
+    // Sets the clocks and empties the output (time 0 = sample 0).
+    void configure(uint32_t cpuHz, int32_t rate);
+    // A step of `delta` in the output level at CPU cycle `time`.
+    void addStep(Cycle time, float delta);
+    // The first CPU cycle whose steps no longer reach the next `count` samples.
+    Cycle cycleAfterSamples(int count) const;
+    // Moves the next `count` output levels into `out` (null discards them).
+    void takeSamples(float* out, int count);
+
+private:
+    static constexpr int kFractionBits = 24;
+
+    int64_t samplesPerCycle_ = 0;  // fixed point, kFractionBits
+    int64_t start_ = 0;            // output sample held in buffer_[0]
+    std::vector<float> buffer_;    // level differences per output sample
+    double level_ = 0;
+};
+
+}  // namespace wavora

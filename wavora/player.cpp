@@ -1,0 +1,111 @@
+#include "player.h"
+
+#include <algorithm>
+
+#include "expansion_chips.h"
+#include "nes_apu.h"
+
+namespace wavora {
+
+std::unique_ptr<Player> Player::load(const uint8_t* image, uint32_t length, const int32_t* syncType)
+{
+    const std::optional<NsfHeader> header = readNsfHeader(image, length);
+    if (!header) return nullptr;
+    const uint32_t cpuHz = clockOf(header->region()).cpuHz;
+    auto player = std::make_unique<Player>(*header, cpuHz);
+    player->nsfMemory_ = NsfMemory::create(*header, image + NsfHeader::kSize, length - NsfHeader::kSize, player->memory_);
+    if (!player->nsfMemory_) return nullptr;
+
+    const ChipContext context{player->memory_, player->mixer_, header->region(), cpuHz};
+    player->chips_.push_back(makeNesApu(context));
+    for (const ExpansionChip& chip : kExpansionChips)
+        if ((header->expansion & chip.bit) && chip.make) player->chips_.push_back(chip.make(context));
+
+    if (syncType) {
+        player->recorder_ = std::make_unique<NsdRecorder>(*syncType);
+        player->memory_.setObserver(player->recorder_.get());
+    }
+    return player;
+}
+
+Player::Player(const NsfHeader& header, uint32_t cpuHz) : header_(header), cpuHz_(cpuHz) {}
+
+void Player::setFrequency(int32_t rate)
+{
+    rate_ = std::clamp(rate, kMinRate, kMaxRate);
+}
+
+Cycle Player::tickTime(int64_t tick) const
+{
+    return tick * header_.playMicroseconds() * cpuHz_ / 1000000;
+}
+
+void Player::call(uint16_t address)
+{
+    cpu_.pushReturnTo(kReturnAddress);
+    cpu_.regs.pc = address;
+}
+
+void Player::playerWrite(uint16_t address, uint8_t value)
+{
+    memory_.write(address, value, cpu_.time);
+}
+
+void Player::reset()
+{
+    mixer_.configure(cpuHz_, rate_);
+    for (auto& chip : chips_) chip->reset();
+    nsfMemory_->reset();
+
+    cpu_.powerUp();
+    memory_.setRecording(false);
+    for (uint16_t address = 0x4000; address <= 0x4013; ++address) playerWrite(address, 0x00);
+    playerWrite(0x4015, 0x00);
+    playerWrite(0x4015, 0x0F);
+    playerWrite(0x4017, 0x40);
+
+    const uint8_t song = static_cast<uint8_t>(songNo_ - 1);
+    if (recorder_)
+        recorder_->start({static_cast<uint8_t>(songNo_), header_.region(), header_.expansion, cpuHz_,
+                          header_.playMicroseconds()});
+    cpu_.regs.a = song;
+    cpu_.regs.x = header_.region() == Region::Pal ? 1 : 0;
+    cpu_.regs.y = 0;
+    call(header_.initAddress);
+    memory_.setRecording(true);
+    tick_ = 1;
+    nextTick_ = tickTime(tick_);
+}
+
+void Player::advanceTo(Cycle end)
+{
+    while (cpu_.time < end) {
+        const Cycle until = std::min(nextTick_, end);
+        if (idle())
+            cpu_.time = until;
+        else
+            cpu_.run(until, kReturnAddress);
+        if (cpu_.time < nextTick_) continue;
+        // A play period begins: start PLAY unless a routine is still running.
+        if (recorder_) recorder_->playTick();
+        if (!cpu_.jammed && cpu_.regs.pc == kReturnAddress) call(header_.playAddress);
+        nextTick_ = tickTime(++tick_);
+    }
+    for (auto& chip : chips_) chip->runUntil(end);
+    if (recorder_) recorder_->playedUntil(end);
+}
+
+void Player::render(int16_t* buffer, int32_t count)
+{
+    count = std::clamp(count, 0, BandLimitedSynth::kMaxSamples);
+    if (count == 0) return;
+    advanceTo(mixer_.cycleAfterSamples(count));
+    mixer_.takeSamples(buffer, count);
+}
+
+std::vector<uint8_t> Player::nsdLog() const
+{
+    return recorder_ ? recorder_->bytes() : std::vector<uint8_t>{};
+}
+
+}  // namespace wavora

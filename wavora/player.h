@@ -1,0 +1,67 @@
+// The play scheme: one NSF song on the CPU, its memory and its sound chips.
+// INIT runs with A = song - 1 and X = region; PLAY is then started on every
+// tick of the header's play period. A routine still running at a tick is
+// left to continue (that tick's call is skipped), so no routine is waited
+// on for ever and every render call takes bounded time. A jam opcode stops
+// the CPU; the chips keep playing what they were last told.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "cpu6502.h"
+#include "memory_map.h"
+#include "mixer.h"
+#include "nsd_recorder.h"
+#include "nsf_header.h"
+#include "nsf_memory.h"
+#include "sound_chip.h"
+
+namespace wavora {
+
+class Player {
+public:
+    // Null when the image is not a playable NSF. A recorder is made when
+    // `syncType` is given.
+    static std::unique_ptr<Player> load(const uint8_t* image, uint32_t length, const int32_t* syncType);
+
+    Player(const NsfHeader& header, uint32_t cpuHz);
+
+    void setSongNo(int32_t songNo) { songNo_ = songNo; }
+    // Rates are held within [kMinRate, kMaxRate].
+    void setFrequency(int32_t rate);
+    void reset();
+    // At most BandLimitedSynth::kMaxSamples; a null buffer only advances time.
+    void render(int16_t* buffer, int32_t count);
+    // Empty when no log is recorded.
+    std::vector<uint8_t> nsdLog() const;
+
+    static constexpr int32_t kMinRate = 1000;
+    static constexpr int32_t kMaxRate = 384000;
+
+private:
+    // PLAY and INIT return here; nothing is mapped at this address.
+    static constexpr uint16_t kReturnAddress = 0x3FF0;
+
+    bool idle() const { return cpu_.jammed || cpu_.regs.pc == kReturnAddress; }
+    Cycle tickTime(int64_t tick) const;
+    void call(uint16_t address);
+    void advanceTo(Cycle end);
+    void playerWrite(uint16_t address, uint8_t value);
+
+    NsfHeader header_;
+    uint32_t cpuHz_;
+    MemoryMap memory_;
+    Cpu6502 cpu_{memory_};
+    Mixer mixer_;
+    std::unique_ptr<NsfMemory> nsfMemory_;
+    std::vector<std::unique_ptr<SoundChip>> chips_;
+    std::unique_ptr<NsdRecorder> recorder_;
+    int32_t songNo_ = 1;
+    int32_t rate_ = 44100;
+    int64_t tick_ = 0;
+    Cycle nextTick_ = kNever;
+};
+
+}  // namespace wavora
