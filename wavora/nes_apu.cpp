@@ -1,25 +1,152 @@
 #include "nes_apu.h"
 
+#include "dmc_channel.h"
+#include "frame_counter.h"
+#include "noise_channel.h"
+#include "pulse_channel.h"
+#include "triangle_channel.h"
+
 namespace wavora {
 
 namespace {
 
 class NesApu : public SoundChip {
 public:
-    explicit NesApu(const ChipContext& context) : line_(context.mixer.addLine(1.0f))
+    explicit NesApu(const ChipContext& context)
+        : line_(context.mixer.addLine(1.0f)),
+          noise_(context.region),
+          dmc_(context.region, context.memory),
+          frame_(context.region)
     {
         context.memory.claimWrite(0x4000, 0x4013, *this, true);
         context.memory.claimWrite(0x4015, 0x4015, *this, true);
         context.memory.claimWrite(0x4017, 0x4017, *this, true);
         context.memory.claimRead(0x4015, 0x4015, *this);
     }
-    void reset() override {}
-    void runUntil(Cycle) override {}
-    uint8_t read(uint16_t, Cycle) override { return 0; }
-    void write(uint16_t, uint8_t, Cycle) override {}
+
+    void reset() override
+    {
+        pulse1_.reset();
+        pulse2_.reset();
+        triangle_.reset();
+        noise_.reset();
+        dmc_.reset();
+        frame_.reset();
+        time_ = 0;
+    }
+
+    void runUntil(Cycle time) override
+    {
+        while (frame_.next() < time) {
+            const Cycle at = frame_.next();
+            runChannels(at);
+            const FrameCounter::Step step = frame_.advance();
+            clockFrame(step.half);
+            mix(at);
+        }
+        runChannels(time);
+    }
+
+    uint8_t read(uint16_t, Cycle time) override
+    {
+        runUntil(time);
+        const uint8_t status = static_cast<uint8_t>(
+            (pulse1_.length.active() ? 0x01 : 0) | (pulse2_.length.active() ? 0x02 : 0) |
+            (triangle_.length.active() ? 0x04 : 0) | (noise_.length.active() ? 0x08 : 0) |
+            (dmc_.active() ? 0x10 : 0) | (frame_.irq() ? 0x40 : 0) | (dmc_.irq() ? 0x80 : 0));
+        frame_.clearIrq();
+        return status;
+    }
+
+    void write(uint16_t address, uint8_t value, Cycle time) override
+    {
+        runUntil(time);
+        const int index = address & 3;
+        switch (address) {
+        case 0x4000: case 0x4001: case 0x4002: case 0x4003: pulse1_.write(index, value); break;
+        case 0x4004: case 0x4005: case 0x4006: case 0x4007: pulse2_.write(index, value); break;
+        case 0x4008: case 0x4009: case 0x400A: case 0x400B: triangle_.write(index, value); break;
+        case 0x400C: case 0x400D: case 0x400E: case 0x400F: noise_.write(index, value); break;
+        case 0x4010: case 0x4011: case 0x4012: case 0x4013: dmc_.write(index, value); break;
+        case 0x4015:
+            pulse1_.length.setEnabled(value & 0x01);
+            pulse2_.length.setEnabled(value & 0x02);
+            triangle_.length.setEnabled(value & 0x04);
+            noise_.length.setEnabled(value & 0x08);
+            dmc_.setEnabled(value & 0x10, time);
+            break;
+        case 0x4017:
+            if (frame_.write(value, time)) clockFrame(true);
+            break;
+        default: break;
+        }
+        mix(time);
+    }
 
 private:
+    void clockFrame(bool half)
+    {
+        pulse1_.clockQuarterFrame();
+        pulse2_.clockQuarterFrame();
+        triangle_.clockQuarterFrame();
+        noise_.clockQuarterFrame();
+        if (!half) return;
+        pulse1_.clockHalfFrame();
+        pulse2_.clockHalfFrame();
+        triangle_.clockHalfFrame();
+        noise_.clockHalfFrame();
+    }
+
+    // Runs the channels in step with each other up to `to`: each timer
+    // expiry that can change a channel's output is taken in time order, so
+    // the non-linear mix sees every combination at its time. Channels that
+    // cannot sound just pass their expiries.
+    void runChannels(Cycle to)
+    {
+        if (to <= time_) return;
+        for (;;) {
+            Cycle at = dmc_.timer.next;
+            int which = 4;
+            if (pulse1_.sounding() && pulse1_.timer.next < at) at = pulse1_.timer.next, which = 0;
+            if (pulse2_.sounding() && pulse2_.timer.next < at) at = pulse2_.timer.next, which = 1;
+            if (triangle_.sounding() && triangle_.timer.next < at) at = triangle_.timer.next, which = 2;
+            if (noise_.sounding() && noise_.timer.next < at) at = noise_.timer.next, which = 3;
+            if (at >= to) break;
+            switch (which) {
+            case 0: pulse1_.clockTimer(); break;
+            case 1: pulse2_.clockTimer(); break;
+            case 2: triangle_.clockTimer(); break;
+            case 3: noise_.clockTimer(); break;
+            default: dmc_.clockTimer(); break;
+            }
+            mix(at);
+        }
+        pulse1_.skipTo(to);
+        pulse2_.skipTo(to);
+        triangle_.skipTo(to);
+        noise_.skipTo(to);
+        time_ = to;
+    }
+
+    // The hardware's mixer: pulses through one non-linear stage, triangle,
+    // noise and DMC through another.
+    void mix(Cycle time)
+    {
+        const int pulses = pulse1_.output() + pulse2_.output();
+        const float pulseOut = pulses == 0 ? 0.0f : 95.88f / (8128.0f / pulses + 100.0f);
+        const float tnd = triangle_.output() / 8227.0f + noise_.output() / 12241.0f + dmc_.output() / 22638.0f;
+        const float tndOut = tnd == 0 ? 0.0f : 159.79f / (1.0f / tnd + 100.0f);
+        line_.set(time, pulseOut + tndOut);
+    }
+
     OutputLine& line_;
+    PulseChannel pulse1_{true};
+    PulseChannel pulse2_{false};
+    TriangleChannel triangle_;
+    NoiseChannel noise_;
+    DmcChannel dmc_;
+    FrameCounter frame_;
+    Cycle time_ = 0;
 };
 
 }  // namespace

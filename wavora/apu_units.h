@@ -1,0 +1,95 @@
+// The pieces the NES chip's channels share: the divider timer, the length
+// counter and the volume envelope.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "clock.h"
+
+namespace wavora {
+
+// A divider that expires every `period` cycles; `next` is its next expiry.
+struct ChannelTimer {
+    Cycle next = 0;
+    Cycle period = 1;
+
+    // Passes every expiry before `to` without acting on them; returns how many.
+    int64_t skipTo(Cycle to)
+    {
+        if (next >= to) return 0;
+        const int64_t count = (to - next + period - 1) / period;
+        next += count * period;
+        return count;
+    }
+};
+
+class LengthCounter {
+public:
+    static constexpr std::array<uint8_t, 32> kLengths = {
+        10, 254, 20, 2,  40, 4,  80, 6,  160, 8,  60, 10, 14, 12, 26, 14,
+        12, 16,  24, 18, 48, 20, 96, 22, 192, 24, 72, 26, 16, 28, 32, 30,
+    };
+
+    void setEnabled(bool on)
+    {
+        enabled_ = on;
+        if (!on) value_ = 0;
+    }
+    void load(uint8_t registerValue)
+    {
+        if (enabled_) value_ = kLengths[registerValue >> 3];
+    }
+    void setHalt(bool halt) { halt_ = halt; }
+    void clockHalfFrame()
+    {
+        if (value_ > 0 && !halt_) --value_;
+    }
+    bool active() const { return value_ > 0; }
+    void reset() { *this = LengthCounter{}; }
+
+private:
+    uint8_t value_ = 0;
+    bool enabled_ = false;
+    bool halt_ = false;
+};
+
+class Envelope {
+public:
+    // From $4000/$4004/$400C: --LC VVVV.
+    void setControl(uint8_t value)
+    {
+        loop_ = value & 0x20;
+        constant_ = value & 0x10;
+        period_ = value & 0x0F;
+    }
+    void restart() { start_ = true; }
+    void clockQuarterFrame()
+    {
+        if (start_) {
+            start_ = false;
+            decay_ = 15;
+            divider_ = period_;
+        } else if (divider_ == 0) {
+            divider_ = period_;
+            if (decay_ > 0)
+                --decay_;
+            else if (loop_)
+                decay_ = 15;
+        } else {
+            --divider_;
+        }
+    }
+    uint8_t volume() const { return constant_ ? period_ : decay_; }
+    void reset() { *this = Envelope{}; }
+
+private:
+    bool start_ = false;
+    bool loop_ = false;
+    bool constant_ = false;
+    uint8_t period_ = 0;
+    uint8_t divider_ = 0;
+    uint8_t decay_ = 0;
+};
+
+}  // namespace wavora

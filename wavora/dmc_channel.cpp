@@ -1,0 +1,89 @@
+#include "dmc_channel.h"
+
+#include <array>
+
+namespace wavora {
+
+namespace {
+// CPU cycles per output bit for each rate index, NTSC and PAL.
+constexpr std::array<std::array<uint16_t, 16>, 2> kDmcPeriods = {{
+    {428, 380, 340, 320, 286, 254, 226, 214, 190, 160, 142, 128, 106, 84, 72, 54},
+    {398, 354, 316, 298, 276, 236, 210, 198, 176, 148, 132, 118, 98, 78, 66, 50},
+}};
+}  // namespace
+
+void DmcChannel::reset()
+{
+    *this = DmcChannel(region_, *memory_);
+    timer.period = kDmcPeriods[static_cast<int>(region_)][0];
+}
+
+void DmcChannel::restart()
+{
+    address_ = sampleAddress_;
+    bytesRemaining_ = sampleLength_;
+}
+
+void DmcChannel::fetch(Cycle time)
+{
+    if (bufferFull_ || bytesRemaining_ == 0) return;
+    buffer_ = memory_->read(address_, time);
+    bufferFull_ = true;
+    address_ = address_ == 0xFFFF ? 0x8000 : static_cast<uint16_t>(address_ + 1);
+    if (--bytesRemaining_ == 0) {
+        if (loop_)
+            restart();
+        else if (irqEnabled_)
+            irq_ = true;
+    }
+}
+
+void DmcChannel::write(int index, uint8_t value)
+{
+    switch (index) {
+    case 0:
+        irqEnabled_ = value & 0x80;
+        if (!irqEnabled_) irq_ = false;
+        loop_ = value & 0x40;
+        timer.period = kDmcPeriods[static_cast<int>(region_)][value & 0x0F];
+        break;
+    case 1: level_ = value & 0x7F; break;
+    case 2: sampleAddress_ = static_cast<uint16_t>(0xC000 + value * 64); break;
+    default: sampleLength_ = static_cast<uint16_t>(value * 16 + 1); break;
+    }
+}
+
+void DmcChannel::setEnabled(bool on, Cycle time)
+{
+    irq_ = false;
+    if (!on) {
+        bytesRemaining_ = 0;
+        return;
+    }
+    if (bytesRemaining_ == 0) restart();
+    fetch(time);
+}
+
+void DmcChannel::clockTimer()
+{
+    const Cycle time = timer.next;
+    timer.next += timer.period;
+    if (!silent_) {
+        if (shift_ & 1) {
+            if (level_ <= 125) level_ += 2;
+        } else if (level_ >= 2) {
+            level_ -= 2;
+        }
+    }
+    shift_ >>= 1;
+    if (--bitsRemaining_ > 0) return;
+    bitsRemaining_ = 8;
+    silent_ = !bufferFull_;
+    if (bufferFull_) {
+        shift_ = buffer_;
+        bufferFull_ = false;
+        fetch(time);
+    }
+}
+
+}  // namespace wavora

@@ -1,0 +1,36 @@
+// The NES chip's noise: 15-bit shift register in its long or short mode.
+#pragma once
+
+#include <cstdint>
+
+#include "apu_units.h"
+#include "clock.h"
+
+namespace wavora {
+
+class NoiseChannel {
+public:
+    explicit NoiseChannel(Region region) : region_(region) {}
+
+    void reset();
+    void write(int index, uint8_t value);
+    void clockQuarterFrame() { envelope_.clockQuarterFrame(); }
+    void clockHalfFrame() { length.clockHalfFrame(); }
+    void clockTimer();
+    void skipTo(Cycle to);
+    bool sounding() const { return length.active() && envelope_.volume() > 0; }
+    uint8_t output() const { return length.active() && (shift_ & 1) == 0 ? envelope_.volume() : 0; }
+
+    ChannelTimer timer;
+    LengthCounter length;
+
+private:
+    void shift();
+
+    Region region_;
+    Envelope envelope_;
+    uint16_t shift_ = 1;  // power-up value 1 (the sources differ; 1 starts the sequence at once)
+    bool shortMode_ = false;
+};
+
+}  // namespace wavora

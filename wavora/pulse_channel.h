@@ -1,0 +1,49 @@
+// A pulse channel of the NES chip: duty sequencer, envelope, sweep, length.
+#pragma once
+
+#include <cstdint>
+
+#include "apu_units.h"
+
+namespace wavora {
+
+class PulseChannel {
+public:
+    // Pulse 1 negates its sweep in ones' complement, pulse 2 in two's.
+    explicit PulseChannel(bool onesComplementSweep) : onesComplement_(onesComplementSweep) {}
+
+    void reset();
+    // `index` 0-3: the channel's four registers.
+    void write(int index, uint8_t value);
+    void clockQuarterFrame() { envelope_.clockQuarterFrame(); }
+    void clockHalfFrame();
+    // One timer expiry at timer.next.
+    void clockTimer();
+    // Passes the expiries before `to` while the output cannot change.
+    void skipTo(Cycle to) { step_ = static_cast<uint8_t>((step_ + timer.skipTo(to)) & 7); }
+    // Whether timer expiries can change the output now.
+    bool sounding() const { return length.active() && !muted() && envelope_.volume() > 0; }
+    uint8_t output() const;
+
+    ChannelTimer timer;
+    LengthCounter length;
+
+private:
+    bool muted() const { return period_ < 8 || sweepTarget() > 0x7FF; }
+    int sweepTarget() const;
+    void setPeriod(uint16_t period);
+
+    bool onesComplement_;
+    Envelope envelope_;
+    uint8_t duty_ = 0;
+    uint8_t step_ = 0;
+    uint16_t period_ = 0;
+    bool sweepEnabled_ = false;
+    bool sweepNegate_ = false;
+    bool sweepReload_ = false;
+    uint8_t sweepPeriod_ = 0;
+    uint8_t sweepShift_ = 0;
+    uint8_t sweepDivider_ = 0;
+};
+
+}  // namespace wavora

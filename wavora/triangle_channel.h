@@ -1,0 +1,41 @@
+// The NES chip's triangle: 32-step sequence, linear and length counters.
+#pragma once
+
+#include <cstdint>
+
+#include "apu_units.h"
+
+namespace wavora {
+
+class TriangleChannel {
+public:
+    void reset();
+    void write(int index, uint8_t value);
+    void clockQuarterFrame();
+    void clockHalfFrame() { length.clockHalfFrame(); }
+    void clockTimer();
+    void skipTo(Cycle to)
+    {
+        const int64_t expiries = timer.skipTo(to);
+        if (running()) step_ = static_cast<uint8_t>((step_ + expiries) & 31);
+    }
+    // The sequence moves only while both counters run; periods below 2
+    // are ultrasonic and only ever heard as their average.
+    bool sounding() const { return running() && period_ >= 2; }
+    float output() const;
+
+    ChannelTimer timer;
+    LengthCounter length;
+
+private:
+    bool running() const { return length.active() && linear_ > 0; }
+
+    uint16_t period_ = 0;
+    uint8_t step_ = 16;  // power-up phase: output 0, so a song starts without a pop
+    uint8_t linear_ = 0;
+    uint8_t linearReload_ = 0;
+    bool control_ = false;
+    bool reloadFlag_ = false;
+};
+
+}  // namespace wavora
