@@ -8,7 +8,7 @@ namespace wavora {
 
 namespace {
 // Sample value of one unit of line level (the NES chip's full range).
-constexpr float kSampleScale = 26000.0f;
+constexpr float kSampleScale = 64000.0f;
 }
 
 OutputLine& Mixer::addLine(float gain)

@@ -1,5 +1,7 @@
 // The analog chain after the console's DACs, as first-order filters run at
-// the output rate: high-pass at 90 Hz and 440 Hz, low-pass at 14 kHz.
+// the output rate. We take the Famicom's chain (the machine the cartridge
+// chips belong to): a high-pass at 37 Hz; and the 14 kHz low-pass of the
+// front-loading console's chain, which does not colour the music's range.
 #pragma once
 
 #include <array>
@@ -14,9 +16,8 @@ public:
         Kind kind;
         double hz;
     };
-    static constexpr std::array<Stage, 3> kStages = {{
-        {Kind::HighPass, 90.0},
-        {Kind::HighPass, 440.0},
+    static constexpr std::array<Stage, 2> kStages = {{
+        {Kind::HighPass, 37.0},
         {Kind::LowPass, 14000.0},
     }};
 

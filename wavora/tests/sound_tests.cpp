@@ -1,0 +1,111 @@
+// Our rendering of the test songs against what the hardware's formulas give:
+// pitch, the stretches that sound, and freedom from aliasing at any rate.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "nsf_builder.h"
+#include "sound_analysis.h"
+
+namespace wavora::test {
+namespace {
+
+constexpr double kNtscHz = 1789773.0;
+
+struct ChannelPitch {
+    int song;
+    double hz;
+};
+
+// steady_notes.s: pulse periods 253 and 169 (16 (t+1) cycles), triangle 253 (32 (t+1)).
+const ChannelPitch kPitches[] = {
+    {1, kNtscHz / (16 * 254)},
+    {2, kNtscHz / (16 * 170)},
+    {3, kNtscHz / (32 * 254)},
+    {5, kNtscHz / (54 * 136)},  // DMC: a loop of 17 bytes, 54 cycles a bit
+};
+
+TEST(SoundPitch, EachChannelPlaysItsPeriodsFrequency)
+{
+    const std::string image = testSong("steady_notes");
+    for (const ChannelPitch& c : kPitches) {
+        const Samples samples = renderSong(image, c.song, 48000, 0.5);
+        const double hz = pitchHz(samples, 48000, 9600, 4800);
+        EXPECT_NEAR(hz, c.hz, c.hz * 0.005) << "song " << c.song;
+    }
+}
+
+// Each steady note sounds from the first play call for 30 calls, rests 30,
+// sounds 30 more, then is silent: blocks of 10 ms well inside each stretch
+// must be sounding or silent accordingly.
+TEST(SoundStretches, NotesSoundAndRestOnTheirPlayCalls)
+{
+    const std::string image = testSong("steady_notes");
+    const double call = 0.016639;
+    const double edges[] = {1 * call, 31 * call, 61 * call, 91 * call};
+    for (int song = 1; song <= 5; ++song) {
+        const Samples samples = renderSong(image, song, 44100, 2.0);
+        const std::vector<bool> sounding = soundingBlocks(blockRms(samples, 441), 0.05);
+        for (size_t block = 0; block < sounding.size(); ++block) {
+            const double t = (block + 0.5) * 0.01;
+            bool nearEdge = false;
+            int passed = 0;
+            for (double edge : edges) {
+                nearEdge = nearEdge || std::abs(t - edge) < 0.03;
+                passed += t > edge;
+            }
+            if (nearEdge) continue;
+            EXPECT_EQ(sounding[block], passed % 2 == 1) << "song " << song << " at " << t << " s";
+        }
+    }
+}
+
+double goertzelLevel(const Samples& samples, int rate, double hz)
+{
+    const double w = 2 * std::acos(-1.0) * hz / rate;
+    const double n = static_cast<double>(samples.size());
+    double s1 = 0, s2 = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const double hann = 0.5 - 0.5 * std::cos(2 * std::acos(-1.0) * i / n);
+        const double s0 = samples[i] * hann + 2 * std::cos(w) * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return std::sqrt(s1 * s1 + s2 * s2 - 2 * std::cos(w) * s1 * s2) / samples.size();
+}
+
+// A 1826 Hz pulse of 12.5 % duty is rich in harmonics; at every output rate
+// those above half the rate must not fold back as audible aliases.
+TEST(SoundBandLimit, HighNotesDoNotAliasAtAnyRate)
+{
+    const std::string image = steadyPulse(60, 0).bytes();
+    const double fundamental = kNtscHz / (16 * 61);
+    for (int rate : {8000, 11025, 22050, 44100, 48000, 96000, 192000}) {
+        const Samples all = renderSong(image, 1, rate, 0.6);
+        const Samples steady(all.begin() + rate / 10, all.end());
+        const double signal = goertzelLevel(steady, rate, fundamental);
+        for (int harmonic = 2; harmonic <= 40; ++harmonic) {
+            const double h = harmonic * fundamental;
+            if (h < rate / 2.0) continue;
+            // Where harmonic h lands after folding at the output rate.
+            double folded = std::fmod(h, rate);
+            if (folded > rate / 2.0) folded = rate - folded;
+            // Skip aliases that land on a harmonic that belongs in the output.
+            const double nearest = std::round(folded / fundamental) * fundamental;
+            if (std::abs(folded - nearest) < 50 || folded < 100) continue;
+            const double alias = goertzelLevel(steady, rate, folded);
+            EXPECT_LT(alias, signal * 0.01) << "rate " << rate << " harmonic " << harmonic << " at " << folded << " Hz";
+        }
+    }
+}
+
+TEST(SoundBandLimit, SilenceStaysSilent)
+{
+    NsfImage image;
+    image.program = code({0x60});
+    const Samples samples = renderSong(image.bytes(), 1, 44100, 1.0);
+    for (int16_t s : samples) ASSERT_EQ(s, 0);
+}
+
+}  // namespace
+}  // namespace wavora::test
