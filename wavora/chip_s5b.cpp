@@ -118,10 +118,10 @@ int32_t Sunsoft5b::output() const { return dacLevel[channelLevel(0)] + dacLevel[
 
 namespace {
 
-// One channel at full level against a NES pulse at volume 15 (0.149):
-// the chip is documented only as "very loud"; this matches how the usual
-// players balance it.
-constexpr float kSunsoft5bFull = 0.30f;
+// One channel at full level swings 0.49, 3.3 times a NES pulse at volume
+// 15 (0.149): the chip is documented only as "very loud"; this is how the
+// usual players balance it.
+constexpr float kSunsoft5bFull = 0.49f;
 
 class Sunsoft5bChip : public SoundChip {
 public:
