@@ -243,3 +243,19 @@ TEST(ChipSongs, OddChannels)
     EXPECT_GT(lo, centre * 0.85);
     EXPECT_LT(hi, centre * 1.15);
 }
+
+TEST(ChipSongs, TwoChipsInOneSongBothPlay)
+{
+    // VRC6 pulse 1 at 440 Hz with 5B tone A at 294 Hz, then each alone.
+    const Samples s = renderChipSong("chip_two", 5.6);
+    const double vrc6 = kCpuHz / (16 * 254), s5b = kCpuHz / (32 * 190);
+    EXPECT_GT(toneLevel(s, noteBody(1), vrc6), 1000);
+    EXPECT_GT(toneLevel(s, noteBody(1), s5b), 1000);
+    EXPECT_GT(toneLevel(s, noteBody(2), vrc6), 1000);
+    EXPECT_LT(toneLevel(s, noteBody(2), s5b), 100);
+    EXPECT_LT(toneLevel(s, noteBody(3), vrc6), 100);
+    EXPECT_GT(toneLevel(s, noteBody(3), s5b), 1000);
+    // Together each is as loud as alone.
+    EXPECT_NEAR(toneLevel(s, noteBody(1), vrc6), toneLevel(s, noteBody(2), vrc6), 0.03 * toneLevel(s, noteBody(2), vrc6));
+    EXPECT_NEAR(toneLevel(s, noteBody(1), s5b), toneLevel(s, noteBody(3), s5b), 0.03 * toneLevel(s, noteBody(3), s5b));
+}
