@@ -144,12 +144,13 @@ uint32_t Fds::untilChange() const {
 
 void Fds::advance(uint32_t cycles) {
     if (envelopesRun()) {
-        for (Envelope* e : {&volume_, &mod_}) {
-            e->count -= cycles;
-            if (e->count == 0) {
-                e->count = envelopePeriod(*e);
-                e->clock();
-            }
+        if ((volume_.count -= cycles) == 0) {
+            volume_.count = envelopePeriod(volume_);
+            volume_.clock();
+        }
+        if ((mod_.count -= cycles) == 0) {
+            mod_.count = envelopePeriod(mod_);
+            mod_.clock();
         }
     }
     tickCount_ -= cycles;
@@ -173,7 +174,7 @@ public:
     explicit FdsChip(const ChipContext& context)
         : line_(context.mixer.addLine(kFdsStep)),
           // The filter advances once per wave tick.
-          smoothing_(1.0 - std::exp(-2.0 * M_PI * kFilterHz * Fds::tick / context.cpuHz))
+          smoothing_(float(1.0 - std::exp(-2.0 * M_PI * kFilterHz * Fds::tick / context.cpuHz)))
     {
         context.memory.claimWrite(0x4023, 0x4023, *this, true);
         context.memory.claimWrite(0x4040, 0x408A, *this, true);
@@ -184,10 +185,13 @@ public:
     {
         core_.reset();
         now_ = 0;
+        toFilter_ = Fds::tick;
+        toLine_ = 0;
         filtered_ = 0;
     }
     // The core runs tick by tick so that the low-pass filter sees every
-    // tick; the line follows the filter's output.
+    // tick; the line follows the filter's output every second tick, which
+    // is plenty for a 2 kHz filter.
     void runUntil(Cycle time) override
     {
         while (now_ < time) {
@@ -197,8 +201,12 @@ public:
             toFilter_ -= std::min(toFilter_, cycles);
             if (toFilter_ != 0) continue;
             toFilter_ = Fds::tick;
-            filtered_ += (double(core_.output()) - filtered_) * smoothing_;
-            line_.set(now_, float(filtered_));
+            const float target = float(core_.output());
+            filtered_ += (target - filtered_) * smoothing_;
+            // Settle once within half a unit (of 120960), so that the filter
+            // never crawls through the tiny values the CPU is slow at.
+            if (std::fabs(target - filtered_) < 0.5f) filtered_ = target;
+            if ((toLine_ ^= 1) == 0) line_.set(now_, filtered_);
         }
     }
     uint8_t read(uint16_t address, Cycle time) override
@@ -216,11 +224,12 @@ public:
 
 private:
     OutputLine& line_;
-    double smoothing_;
+    float smoothing_;
     Fds core_;
     Cycle now_ = 0;
     uint32_t toFilter_ = Fds::tick;
-    double filtered_ = 0;
+    unsigned toLine_ = 0;
+    float filtered_ = 0;
 };
 
 }  // namespace

@@ -21,6 +21,20 @@ constexpr uint32_t atLeastOne(uint32_t period) { return period ? period : 1; }
 // already past a shortened period fires on the next clock.
 constexpr uint32_t ticksUntil(uint32_t count, uint32_t period) { return count + 1 >= period ? 1 : period - count; }
 
+// Runs a counter `ticks` clocks on; returns how often it reached its period
+// (and started again from 0).
+uint32_t countOn(uint32_t& count, uint32_t period, uint32_t ticks) {
+    if (count >= period) count = period - 1;
+    count += ticks;
+    const uint32_t events = count / period;
+    count %= period;
+    return events;
+}
+
+// The longest stretch handled at once, in generator clocks: the longest
+// tone period, so that every catching-up loop stays short.
+constexpr uint32_t maxTicks = 4096;
+
 }  // namespace
 
 void Sunsoft5b::write(uint16_t address, uint8_t value) {
@@ -43,16 +57,37 @@ void Sunsoft5b::writeRegister(uint8_t reg, uint8_t value) {
     }
 }
 
-uint32_t Sunsoft5b::untilChange() const {
-    uint32_t ticks = ticksUntil(envelopeCount_, atLeastOne(regs_[0x0B] | (regs_[0x0C] << 8)));
-    ticks = std::min(ticks, ticksUntil(noiseCount_, atLeastOne(regs_[0x06] & 0x1F)));
+uint32_t Sunsoft5b::tonePeriod(int channel) const {
+    return atLeastOne(regs_[2 * channel] | ((regs_[2 * channel + 1] & 0x0F) << 8));
+}
+uint32_t Sunsoft5b::noisePeriod() const { return atLeastOne(regs_[0x06] & 0x1F); }
+uint32_t Sunsoft5b::envelopePeriod() const { return atLeastOne(regs_[0x0B] | (regs_[0x0C] << 8)); }
+
+// A channel is heard when its volume is above 0 or it follows the envelope.
+bool Sunsoft5b::heard(int channel) const { return regs_[8 + channel] & 0x1F; }
+
+bool Sunsoft5b::noiseHeard() const {
     for (int c = 0; c < 3; ++c)
-        ticks = std::min(ticks, ticksUntil(toneCount_[c], atLeastOne(regs_[2 * c] | ((regs_[2 * c + 1] & 0x0F) << 8))));
+        if (heard(c) && !(regs_[0x07] & (8 << c))) return true;
+    return false;
+}
+
+// The next clock at which the output can change: the flip of a tone that
+// is heard, and the noise and envelope steps while a channel uses them.
+// The other generators run on all the same; advance() catches them up.
+uint32_t Sunsoft5b::untilChange() const {
+    uint32_t ticks = maxTicks;
+    const uint8_t mixer = regs_[0x07];
+    bool envelopeHeard = false;
+    for (int c = 0; c < 3; ++c) {
+        if (heard(c) && !(mixer & (1 << c))) ticks = std::min(ticks, ticksUntil(toneCount_[c], tonePeriod(c)));
+        envelopeHeard |= regs_[8 + c] & 0x10;
+    }
+    if (noiseHeard()) ticks = std::min(ticks, ticksUntil(noiseCount_, noisePeriod()));
+    if (envelopeHeard && !envelopeHeld_) ticks = std::min(ticks, ticksUntil(envelopeCount_, envelopePeriod()));
     return tickCount_ + (ticks - 1) * tick;
 }
 
-// Advances whole generator clocks; untilChange() keeps every counter's event
-// on the last of them.
 void Sunsoft5b::advance(uint32_t cycles) {
     if (cycles < tickCount_) {
         tickCount_ -= cycles;
@@ -60,25 +95,23 @@ void Sunsoft5b::advance(uint32_t cycles) {
     }
     const uint32_t ticks = 1 + (cycles - tickCount_) / tick;
     tickCount_ = tick - (cycles - tickCount_) % tick;
-    for (int c = 0; c < 3; ++c) {
-        toneCount_[c] = uint16_t(toneCount_[c] + ticks);
-        if (toneCount_[c] >= atLeastOne(regs_[2 * c] | ((regs_[2 * c + 1] & 0x0F) << 8))) {
-            toneCount_[c] = 0;
-            toneHigh_[c] = !toneHigh_[c];
+    for (int c = 0; c < 3; ++c)
+        if (countOn(toneCount_[c], tonePeriod(c), ticks) & 1) toneHigh_[c] = !toneHigh_[c];
+    // Noise nobody hears is random all the same: its register is left as it
+    // is until a channel listens again.
+    const uint32_t noiseSteps = countOn(noiseCount_, noisePeriod(), ticks);
+    if (noiseHeard()) {
+        for (uint32_t n = noiseSteps; n > 0; --n) {
+            noiseHalf_ = !noiseHalf_;
+            // 17-bit shift register with taps at bits 16 and 13, stepping every second period.
+            if (!noiseHalf_) lfsr_ = (lfsr_ >> 1) | (((lfsr_ ^ (lfsr_ >> 3)) & 1) << 16);
         }
     }
-    noiseCount_ = uint8_t(noiseCount_ + ticks);
-    if (noiseCount_ >= atLeastOne(regs_[0x06] & 0x1F)) {
-        noiseCount_ = 0;
-        noiseHalf_ = !noiseHalf_;
-        // 17-bit shift register with taps at bits 16 and 13.
-        if (!noiseHalf_) lfsr_ = (lfsr_ >> 1) | (((lfsr_ ^ (lfsr_ >> 3)) & 1) << 16);
-    }
-    envelopeCount_ = uint16_t(envelopeCount_ + ticks);
-    if (envelopeCount_ >= atLeastOne(regs_[0x0B] | (regs_[0x0C] << 8))) {
-        envelopeCount_ = 0;
-        clockEnvelope();
-    }
+    // A repeating envelope comes back to the same step every 64 steps; any
+    // other shape holds after at most 32.
+    uint32_t steps = countOn(envelopeCount_, envelopePeriod(), ticks);
+    if ((regs_[0x0D] & 0x09) == 0x08) steps %= 64;
+    for (; steps > 0 && !envelopeHeld_; --steps) clockEnvelope();
 }
 
 // Shape bits of $0D: 8 = continue, 4 = attack (rise), 2 = alternate, 1 = hold.

@@ -25,6 +25,11 @@ public:
 
 private:
     void writeRegister(uint8_t reg, uint8_t value);
+    uint32_t tonePeriod(int channel) const;
+    uint32_t noisePeriod() const;
+    uint32_t envelopePeriod() const;
+    bool heard(int channel) const;
+    bool noiseHeard() const;
     void clockEnvelope();
     uint8_t channelLevel(int channel) const;
 
@@ -33,12 +38,12 @@ private:
     bool writable_ = true;       // the select byte's top nibble must be zero
     uint32_t tickCount_ = tick;
 
-    uint16_t toneCount_[3] = {};
+    uint32_t toneCount_[3] = {};
     bool toneHigh_[3] = {};
-    uint8_t noiseCount_ = 0;
+    uint32_t noiseCount_ = 0;
     bool noiseHalf_ = false;     // noise steps every second period
     uint32_t lfsr_ = 1;
-    uint16_t envelopeCount_ = 0;
+    uint32_t envelopeCount_ = 0;
     uint8_t envelopeStep_ = 0;   // 0..31 within the ramp
     bool envelopeRising_ = false;
     bool envelopeHeld_ = false;

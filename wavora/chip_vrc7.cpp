@@ -110,14 +110,15 @@ void Vrc7::write(uint16_t address, uint8_t value) {
 void Vrc7::writeRegister(uint8_t reg, uint8_t value) {
     const bool used = reg < 0x08 || ((reg & 0x0F) < 6 && reg >= 0x10 && reg < 0x36);
     if (!used) return;
-    if (reg >= 0x20 && reg < 0x26) {
-        const int channel = reg - 0x20;
-        const bool key = value & 0x10;
-        regs_[reg] = value;
-        if (key != channels_[channel].key) keyChange(channel, key);
+    regs_[reg] = value;
+    if (reg < 0x08) {
+        for (int c = 0; c < 6; ++c) channels_[c].stale |= (regs_[0x30 + c] >> 4) == 0;
         return;
     }
-    regs_[reg] = value;
+    const int channel = reg & 0x0F;
+    channels_[channel].stale = true;
+    const bool key = regs_[0x20 + channel] & 0x10;
+    if (reg >= 0x20 && reg < 0x26 && key != channels_[channel].key) keyChange(channel, key);
 }
 
 const uint8_t* Vrc7::patch(int channel) const {
@@ -129,17 +130,56 @@ const uint8_t* Vrc7::patch(int channel) const {
 // key-off the carrier releases; a modulator of a sustained instrument keeps
 // sustaining.
 void Vrc7::keyChange(int channel, bool on) {
+    settle(channel);
     Channel& ch = channels_[channel];
     ch.key = on;
-    const uint8_t* p = patch(channel);
+    if (on) ch.feedback[0] = ch.feedback[1] = 0;
     for (int i = 0; i < 2; ++i) {
         Operator& op = ch.op[i];
         if (on) {
             op.phase = 0;
             op.stage = Stage::Attack;
-        } else if (i == 1 || !(p[0] & 0x20)) {
+        } else if (i == 1 || !op.set.sustained) {
             op.stage = Stage::Release;
         }
+    }
+}
+
+// Works out a channel's operator settings from its registers and patch.
+void Vrc7::settle(int channel) {
+    Channel& ch = channels_[channel];
+    if (!ch.stale) return;
+    ch.stale = false;
+    const uint8_t* p = patch(channel);
+    const uint8_t high = regs_[0x20 + channel];
+    ch.fnumber = regs_[0x10 + channel] | ((high & 0x01) << 8);
+    ch.octave = (high >> 1) & 0x07;
+    ch.feedbackShift = (p[3] & 0x07) ? 9 - (p[3] & 0x07) : 0;
+    const int32_t keyScale = std::max<int32_t>(0, keyScaleBase[ch.fnumber >> 5] - 8 * int32_t(7 - ch.octave));
+    // Rate key scaling by the octave and F-number bit 8 ($2x bits 3-0),
+    // whole or in quarters.
+    const uint32_t keyCode = high & 0x0F;
+    for (int i = 0; i < 2; ++i) {
+        Setting& s = ch.op[i].set;
+        const uint32_t scaling = (p[i] & 0x10) ? keyCode : keyCode >> 2;
+        auto rate = [scaling](uint32_t r) { return r == 0 ? 0u : std::min<uint32_t>(63, 4 * r + scaling); };
+        s.multiplier = multiplierTimesTwo[p[i] & 0x0F];
+        s.tremolo = p[i] & 0x80;
+        s.vibrato = p[i] & 0x40;
+        s.sustained = p[i] & 0x20;
+        s.halfWave = p[3] & (i == 0 ? 0x08 : 0x10);
+        const unsigned scaleBits = (i == 0 ? p[2] : p[3]) >> 6;
+        s.attenuation = (scaleBits ? (keyScale * 2) >> (3 - scaleBits) : 0) +
+                        (i == 0 ? (p[2] & 0x3F) * 2 : (regs_[0x30 + channel] & 0x0F) * 8);
+        const uint32_t attack = rate(p[4 + i] >> 4);
+        s.instantAttack = attack >= 60;
+        s.attack = rateIncrement(attack);
+        s.decay = rateIncrement(rate(p[4 + i] & 0x0F));
+        // A percussive instrument goes on falling at its release rate; at
+        // key-off the channel's sustain bit stands in a release rate of 5.
+        s.sustain = s.sustained ? 0 : rateIncrement(rate(p[6 + i] & 0x0F));
+        s.release = rateIncrement(rate((high & 0x20) ? 5 : (p[6 + i] & 0x0F)));
+        s.sustainLevel = uint32_t(p[6 + i] >> 4) * 8u << 16;
     }
 }
 
@@ -156,95 +196,68 @@ void Vrc7::advance(uint32_t cycles) {
 }
 
 void Vrc7::step() {
+    const uint32_t tremoloPosition = (sampleCount_ >> 6) % 210;
+    const int32_t tremolo = int32_t(tremoloPosition < 105 ? tremoloPosition : 209 - tremoloPosition) >> 3;
+    const int32_t vibrato = vibratoStep[(sampleCount_ >> 10) & 7];
     int32_t sum = 0;
-    for (int c = 0; c < 6; ++c) sum += runChannel(c);
+    for (int c = 0; c < 6; ++c) {
+        settle(c);
+        sum += runChannel(channels_[c], vibrato, tremolo);
+    }
     output_ = sum;
     ++sampleCount_;
 }
 
-void Vrc7::runEnvelope(int channel, int which, const uint8_t* p) {
-    Operator& op = channels_[channel].op[which];
-    // Rate key scaling by the octave and F-number bit 8 ($2x bits 3-0),
-    // whole or in quarters.
-    const uint32_t keyCode = regs_[0x20 + channel] & 0x0F;
-    const uint32_t scaling = (p[which] & 0x10) ? keyCode : keyCode >> 2;
-    auto rate = [scaling](uint32_t r) { return r == 0 ? 0u : std::min<uint32_t>(63, 4 * r + scaling); };
-    const uint8_t attackDecay = p[4 + which];
-    const uint8_t sustainRelease = p[6 + which];
-    const uint32_t sustainLevel = uint32_t(sustainRelease >> 4) * 8u << 16;
-    const bool sustained = p[which] & 0x20;
-    switch (op.stage) {
-    case Stage::Attack: {
-        const uint32_t r = rate(attackDecay >> 4);
-        if (r >= 60) {
-            op.level = 0;
+void Vrc7::Operator::runEnvelope() {
+    switch (stage) {
+    case Stage::Attack:
+        if (set.instantAttack) {
+            level = 0;
         } else {
-            const uint64_t fall = (uint64_t(op.level >> 2) + 65536u) * rateIncrement(r) >> 16;
-            op.level = fall >= op.level ? 0 : uint32_t(op.level - fall);
+            const uint64_t fall = (uint64_t(level >> 2) + 65536u) * set.attack >> 16;
+            level = fall >= level ? 0 : uint32_t(level - fall);
         }
-        if (op.level == 0) op.stage = Stage::Decay;
-        break;
-    }
+        if (level == 0) stage = Stage::Decay;
+        return;
     case Stage::Decay:
-        op.level += rateIncrement(rate(attackDecay & 0x0F));
-        if (op.level >= sustainLevel) {
-            op.level = sustainLevel;
-            op.stage = Stage::Sustain;
+        level += set.decay;
+        if (level >= set.sustainLevel) {
+            level = set.sustainLevel;
+            stage = Stage::Sustain;
         }
-        break;
-    case Stage::Sustain:
-        // A percussive instrument goes on falling at its release rate.
-        if (!sustained) op.level += rateIncrement(rate(sustainRelease & 0x0F));
-        break;
-    case Stage::Release: {
-        // The channel's sustain bit stands in a release rate of 5.
-        const uint32_t r = (regs_[0x20 + channel] & 0x20) ? 5 : (sustainRelease & 0x0F);
-        op.level += rateIncrement(rate(r));
-        break;
+        return;
+    case Stage::Sustain: level = std::min(level + set.sustain, maxLevel); return;
+    case Stage::Release: level = std::min(level + set.release, maxLevel); return;
     }
-    }
-    op.level = std::min(op.level, maxLevel);
 }
 
-int32_t Vrc7::runChannel(int channel) {
-    Channel& ch = channels_[channel];
-    const uint8_t* p = patch(channel);
-    const uint8_t high = regs_[0x20 + channel];
-    const uint32_t fnumber = regs_[0x10 + channel] | ((high & 0x01) << 8);
-    const uint32_t octave = (high >> 1) & 0x07;
-    const int32_t keyScale = std::max<int32_t>(0, keyScaleBase[fnumber >> 5] - 8 * int32_t(7 - octave));
-    const uint32_t tremoloPosition = (sampleCount_ >> 6) % 210;
-    const int32_t tremolo = int32_t(tremoloPosition < 105 ? tremoloPosition : 209 - tremoloPosition) >> 3;
-    const int32_t vibrato = int32_t(fnumber) * vibratoStep[(sampleCount_ >> 10) & 7] >> 8;
-
-    int32_t attenuation[2];
-    for (int i = 0; i < 2; ++i) {
-        runEnvelope(channel, i, p);
-        const unsigned scaleBits = (i == 0 ? p[2] : p[3]) >> 6;
-        attenuation[i] = int32_t(ch.op[i].level >> 16) + (scaleBits ? (keyScale * 2) >> (3 - scaleBits) : 0) +
-                         ((p[i] & 0x80) ? tremolo : 0);
-    }
-    attenuation[0] += (p[2] & 0x3F) * 2;
-    attenuation[1] += (regs_[0x30 + channel] & 0x0F) * 8;
+int32_t Vrc7::runChannel(Channel& ch, int32_t vibratoStep, int32_t tremolo) {
+    Operator& mod = ch.op[0];
+    Operator& car = ch.op[1];
+    // A fully released carrier is off; nothing of the channel is heard.
+    if (car.stage == Stage::Release && car.level == maxLevel) return 0;
+    mod.runEnvelope();
+    car.runEnvelope();
 
     // Feedback F gives a phase swing of pi/16 * 2^(F-1) from the average of
     // the modulator's last two outputs; the modulator swings the carrier by
     // up to 4 pi.
-    const unsigned feedback = p[3] & 0x07;
-    const int32_t self = feedback ? (ch.feedback[0] + ch.feedback[1]) >> (9 - feedback) : 0;
-    Operator& mod = ch.op[0];
-    Operator& car = ch.op[1];
-    mod.out = operatorOutput((mod.phase >> 10) + uint32_t(self), attenuation[0], p[3] & 0x08);
+    const int32_t self = ch.feedbackShift ? (ch.feedback[0] + ch.feedback[1]) >> ch.feedbackShift : 0;
+    const int32_t modOut = operatorOutput((mod.phase >> 10) + uint32_t(self),
+                                          int32_t(mod.level >> 16) + mod.set.attenuation + (mod.set.tremolo ? tremolo : 0),
+                                          mod.set.halfWave);
     ch.feedback[1] = ch.feedback[0];
-    ch.feedback[0] = mod.out;
-    // A fully released carrier is off.
-    car.out = car.level == maxLevel ? 0 : operatorOutput((car.phase >> 10) + uint32_t(mod.out >> 1), attenuation[1], p[3] & 0x10);
+    ch.feedback[0] = modOut;
+    const int32_t carOut = operatorOutput((car.phase >> 10) + uint32_t(modOut >> 1),
+                                          int32_t(car.level >> 16) + car.set.attenuation + (car.set.tremolo ? tremolo : 0),
+                                          car.set.halfWave);
 
-    for (int i = 0; i < 2; ++i) {
-        const uint32_t f = uint32_t(int32_t(fnumber) + ((p[i] & 0x40) ? vibrato : 0));
-        ch.op[i].phase = (ch.op[i].phase + ((f << octave) * multiplierTimesTwo[p[i] & 0x0F])) & 0xFFFFF;
+    const int32_t vibrato = int32_t(ch.fnumber) * vibratoStep >> 8;
+    for (Operator* op : {&mod, &car}) {
+        const uint32_t f = uint32_t(int32_t(ch.fnumber) + (op->set.vibrato ? vibrato : 0));
+        op->phase = (op->phase + ((f << ch.octave) * op->set.multiplier)) & 0xFFFFF;
     }
-    return car.out;
+    return carOut;
 }
 
 namespace {

@@ -26,24 +26,36 @@ public:
 
 private:
     enum class Stage : uint8_t { Attack, Decay, Sustain, Release };
+    // What an operator's registers come to, worked out when they change.
+    struct Setting {
+        uint32_t multiplier = 2;     // times two
+        int32_t attenuation = 0;     // total level or volume, and key scaling
+        uint32_t attack = 0, decay = 0, sustain = 0, release = 0;  // envelope steps per sample
+        uint32_t sustainLevel = 0;
+        bool instantAttack = false, vibrato = false, tremolo = false, halfWave = false, sustained = false;
+    };
     struct Operator {
         uint32_t phase = 0;      // 20 bits; the top 10 index the wave
         uint32_t level = 127u << 16;  // attenuation in 0.375 dB steps, 16 fraction bits
         Stage stage = Stage::Release;
-        int32_t out = 0;
+        Setting set;
+        void runEnvelope();
     };
     struct Channel {
         Operator op[2];          // modulator, carrier
         int32_t feedback[2] = {};  // the modulator's last two outputs
+        uint32_t fnumber = 0, octave = 0;
+        unsigned feedbackShift = 0;  // 0: no feedback
         bool key = false;
+        bool stale = true;       // registers changed since the setting was made
     };
 
     void writeRegister(uint8_t reg, uint8_t value);
     void keyChange(int channel, bool on);
     const uint8_t* patch(int channel) const;
+    void settle(int channel);
     void step();
-    int32_t runChannel(int channel);
-    void runEnvelope(int channel, int which, const uint8_t* p);
+    int32_t runChannel(Channel& ch, int32_t vibratoStep, int32_t tremolo);
 
     uint8_t regs_[0x40] = {};
     uint8_t select_ = 0;
