@@ -35,8 +35,9 @@ void Namco163::updateChannel(unsigned block) {
     uint8_t* r = ram_ + block;
     const uint32_t frequency = r[0] | (r[2] << 8) | ((r[4] & 0x03) << 16);
     const uint32_t length = 256 - (r[4] & 0xFC);
-    uint32_t phase = r[1] | (r[3] << 8) | (r[5] << 16);
-    phase = (phase + frequency) % (length << 16);
+    const uint32_t limit = length << 16;
+    uint32_t phase = (r[1] | (r[3] << 8) | (r[5] << 16)) + frequency;
+    if (phase >= limit) phase = phase - limit < limit ? phase - limit : phase % limit;
     r[1] = uint8_t(phase);
     r[3] = uint8_t(phase >> 8);
     r[5] = uint8_t(phase >> 16);
@@ -52,7 +53,7 @@ void Namco163::advance(uint32_t cycles) {
     const unsigned active = ((ram_[0x7F] >> 4) & 0x07) + 1;
     if (slot_ >= active) slot_ = 0;
     updateChannel(0x78 - 8 * slot_);
-    slot_ = (slot_ + 1) % active;
+    if (++slot_ == active) slot_ = 0;
 }
 
 namespace {
