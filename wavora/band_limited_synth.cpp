@@ -51,7 +51,6 @@ void BandLimitedSynth::configure(uint32_t cpuHz, int32_t rate)
     samplesPerCycle_ = (static_cast<int64_t>(rate) << kFractionBits) / cpuHz;
     start_ = 0;
     buffer_.assign(kMaxSamples + 2 * kTaps, 0.0f);
-    level_ = 0;
     stepKernel();
 }
 
@@ -73,12 +72,8 @@ Cycle BandLimitedSynth::cycleAfterSamples(int count) const
     return (end + samplesPerCycle_ - 1) / samplesPerCycle_;
 }
 
-void BandLimitedSynth::takeSamples(float* out, int count)
+void BandLimitedSynth::discard(int count)
 {
-    for (int i = 0; i < count; ++i) {
-        level_ += buffer_[i];
-        if (out) out[i] = static_cast<float>(level_);
-    }
     std::copy(buffer_.begin() + count, buffer_.end(), buffer_.begin());
     std::fill(buffer_.end() - count, buffer_.end(), 0.0f);
     start_ += count;

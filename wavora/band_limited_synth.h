@@ -22,8 +22,11 @@ public:
     void addStep(Cycle time, float delta);
     // The first CPU cycle whose steps no longer reach the next `count` samples.
     Cycle cycleAfterSamples(int count) const;
-    // Moves the next `count` output levels into `out` (null discards them).
-    void takeSamples(float* out, int count);
+    // The level differences of the next samples (at least kMaxSamples);
+    // the output level of a sample is the sum of all differences up to it.
+    const float* differences() const { return buffer_.data(); }
+    // Drops the next `count` samples (at most kMaxSamples).
+    void discard(int count);
 
 private:
     static constexpr int kFractionBits = 24;
@@ -31,7 +34,6 @@ private:
     int64_t samplesPerCycle_ = 0;  // fixed point, kFractionBits
     int64_t start_ = 0;            // output sample held in buffer_[0]
     std::vector<float> buffer_;    // level differences per output sample
-    double level_ = 0;
 };
 
 }  // namespace wavora

@@ -64,6 +64,13 @@ void DmcChannel::setEnabled(bool on, Cycle time)
     fetch(time);
 }
 
+void DmcChannel::skipTo(Cycle to)
+{
+    const int64_t count = timer.skipTo(to);
+    // A silent output unit only counts its bits down from 8 to 1, again and again.
+    bitsRemaining_ = static_cast<uint8_t>(1 + ((bitsRemaining_ - 1 - count) % 8 + 8) % 8);
+}
+
 void DmcChannel::clockTimer()
 {
     const Cycle time = timer.next;

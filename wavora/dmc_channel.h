@@ -19,6 +19,10 @@ public:
     // $4015 bit 4 at `time`.
     void setEnabled(bool on, Cycle time);
     void clockTimer();
+    // Whether timer expiries can change the output or fetch a byte now.
+    bool running() const { return !silent_ || bufferFull_ || bytesRemaining_ > 0; }
+    // Passes the expiries before `to` while not running.
+    void skipTo(Cycle to);
     bool active() const { return bytesRemaining_ > 0; }
     bool irq() const { return irq_; }
     void clearIrq() { irq_ = false; }

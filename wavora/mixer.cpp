@@ -1,8 +1,5 @@
 #include "mixer.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
 
 namespace wavora {
 
@@ -25,13 +22,15 @@ void Mixer::configure(uint32_t cpuHz, int32_t rate)
 
 void Mixer::takeSamples(int16_t* out, int count)
 {
-    std::array<float, BandLimitedSynth::kMaxSamples> levels;
-    synth_.takeSamples(out ? levels.data() : nullptr, count);
-    if (!out) return;
-    for (int i = 0; i < count; ++i) {
-        const float value = std::round(filter_.apply(levels[i]) * kSampleScale);
-        out[i] = static_cast<int16_t>(std::clamp(value, -32768.0f, 32767.0f));
+    if (out) {
+        const float* differences = synth_.differences();
+        for (int i = 0; i < count; ++i) {
+            const float value = filter_.apply(differences[i]) * kSampleScale;
+            const float clamped = value < -32768.0f ? -32768.0f : value > 32767.0f ? 32767.0f : value;
+            out[i] = static_cast<int16_t>(clamped < 0 ? clamped - 0.5f : clamped + 0.5f);
+        }
     }
+    synth_.discard(count);
 }
 
 }  // namespace wavora

@@ -1,5 +1,7 @@
 #include "nes_apu.h"
 
+#include <array>
+
 #include "dmc_channel.h"
 #include "frame_counter.h"
 #include "noise_channel.h"
@@ -33,6 +35,8 @@ public:
         dmc_.reset();
         frame_.reset();
         time_ = 0;
+        lastTriangle_ = tndOut_ = 0;
+        lastNoise_ = lastDmc_ = 0;
     }
 
     void runUntil(Cycle time) override
@@ -99,32 +103,51 @@ private:
 
     // Runs the channels in step with each other up to `to`: each timer
     // expiry that can change a channel's output is taken in time order, so
-    // the non-linear mix sees every combination at its time. Channels that
-    // cannot sound just pass their expiries.
+    // the non-linear mix sees every combination at its time. Which channels
+    // can sound changes only with writes and frame clocks, which fall
+    // between calls; the others just pass their expiries.
     void runChannels(Cycle to)
     {
         if (to <= time_) return;
+        const bool pulse1 = pulse1_.sounding();
+        const bool pulse2 = pulse2_.sounding();
+        const bool triangle = triangle_.sounding();
+        const bool noise = noise_.sounding();
+        const bool dmc = dmc_.running();
         for (;;) {
-            Cycle at = dmc_.timer.next;
-            int which = 4;
-            if (pulse1_.sounding() && pulse1_.timer.next < at) at = pulse1_.timer.next, which = 0;
-            if (pulse2_.sounding() && pulse2_.timer.next < at) at = pulse2_.timer.next, which = 1;
-            if (triangle_.sounding() && triangle_.timer.next < at) at = triangle_.timer.next, which = 2;
-            if (noise_.sounding() && noise_.timer.next < at) at = noise_.timer.next, which = 3;
-            if (at >= to) break;
+            Cycle at = to;
+            int which = -1;
+            if (pulse1 && pulse1_.nextChange() < at) at = pulse1_.nextChange(), which = 0;
+            if (pulse2 && pulse2_.nextChange() < at) at = pulse2_.nextChange(), which = 1;
+            if (triangle && triangle_.timer.next < at) at = triangle_.timer.next, which = 2;
+            if (noise && noise_.timer.next < at) at = noise_.timer.next, which = 3;
+            if (dmc && dmc_.timer.next < at) at = dmc_.timer.next, which = 4;
+            if (which < 0) break;
+            bool changed = true;
             switch (which) {
-            case 0: pulse1_.clockTimer(); break;
-            case 1: pulse2_.clockTimer(); break;
+            case 0: pulse1_.advanceToChange(); break;
+            case 1: pulse2_.advanceToChange(); break;
             case 2: triangle_.clockTimer(); break;
-            case 3: noise_.clockTimer(); break;
-            default: dmc_.clockTimer(); break;
+            case 3: {
+                const uint8_t before = noise_.output();
+                noise_.clockTimer();
+                changed = noise_.output() != before;
+                break;
             }
-            mix(at);
+            default: {
+                const uint8_t before = dmc_.output();
+                dmc_.clockTimer();
+                changed = dmc_.output() != before;
+                break;
+            }
+            }
+            if (changed) mix(at);
         }
         pulse1_.skipTo(to);
         pulse2_.skipTo(to);
         triangle_.skipTo(to);
         noise_.skipTo(to);
+        if (!dmc) dmc_.skipTo(to);
         time_ = to;
     }
 
@@ -133,11 +156,24 @@ private:
     void mix(Cycle time)
     {
         const int pulses = pulse1_.output() + pulse2_.output();
-        const float pulseOut = pulses == 0 ? 0.0f : 95.88f / (8128.0f / pulses + 100.0f);
-        const float tnd = triangle_.output() / 8227.0f + noise_.output() / 12241.0f + dmc_.output() / 22638.0f;
-        const float tndOut = tnd == 0 ? 0.0f : 159.79f / (1.0f / tnd + 100.0f);
-        line_.set(time, pulseOut + tndOut);
+        const float triangle = triangle_.output();
+        const int noise = noise_.output();
+        const int dmc = dmc_.output();
+        if (triangle != lastTriangle_ || noise != lastNoise_ || dmc != lastDmc_) {
+            lastTriangle_ = triangle;
+            lastNoise_ = noise;
+            lastDmc_ = dmc;
+            const float tnd = triangle / 8227.0f + noise / 12241.0f + dmc / 22638.0f;
+            tndOut_ = tnd == 0 ? 0.0f : 159.79f / (1.0f / tnd + 100.0f);
+        }
+        line_.set(time, kPulseTable[pulses] + tndOut_);
     }
+
+    static constexpr std::array<float, 31> kPulseTable = [] {
+        std::array<float, 31> table{};
+        for (int n = 1; n < 31; ++n) table[n] = 95.88f / (8128.0f / n + 100.0f);
+        return table;
+    }();
 
     OutputLine& line_;
     PulseChannel pulse1_{true};
@@ -147,6 +183,10 @@ private:
     DmcChannel dmc_;
     FrameCounter frame_;
     Cycle time_ = 0;
+    float lastTriangle_ = 0;
+    int lastNoise_ = 0;
+    int lastDmc_ = 0;
+    float tndOut_ = 0;
 };
 
 }  // namespace

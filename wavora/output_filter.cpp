@@ -6,28 +6,11 @@ namespace wavora {
 
 void OutputFilter::configure(int32_t rate)
 {
-    const double pi = std::acos(-1.0);
+    // y[n] = a (y[n-1] + x[n] - x[n-1]), with a = RC / (RC + dt).
+    const double rc = 1.0 / (2 * std::acos(-1.0) * kHighPassHz);
     const double dt = 1.0 / rate;
-    for (size_t i = 0; i < kStages.size(); ++i) {
-        const double rc = 1.0 / (2 * pi * kStages[i].hz);
-        states_[i] = State{};
-        states_[i].coefficient = kStages[i].kind == Kind::HighPass ? rc / (rc + dt) : dt / (rc + dt);
-    }
-}
-
-float OutputFilter::apply(float input)
-{
-    double x = input;
-    for (size_t i = 0; i < kStages.size(); ++i) {
-        State& s = states_[i];
-        if (kStages[i].kind == Kind::HighPass)
-            s.output = s.coefficient * (s.output + x - s.lastInput);
-        else
-            s.output += s.coefficient * (x - s.output);
-        s.lastInput = x;
-        x = s.output;
-    }
-    return static_cast<float>(x);
+    coefficient_ = static_cast<float>(rc / (rc + dt));
+    output_ = 0;
 }
 
 }  // namespace wavora

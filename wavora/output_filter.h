@@ -1,36 +1,28 @@
-// The analog chain after the console's DACs, as first-order filters run at
-// the output rate. We take the Famicom's chain (the machine the cartridge
-// chips belong to): a high-pass at 37 Hz; and the 14 kHz low-pass of the
-// front-loading console's chain, which does not colour the music's range.
+// The analog chain after the console's DACs. We take the Famicom's chain,
+// the machine the cartridge chips belong to: one first-order high-pass at
+// 37 Hz. It runs on the synthesis's level differences, so integrating the
+// steps and filtering them are one multiply-add per sample.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 namespace wavora {
 
 class OutputFilter {
 public:
-    enum class Kind : uint8_t { HighPass, LowPass };
-    struct Stage {
-        Kind kind;
-        double hz;
-    };
-    static constexpr std::array<Stage, 2> kStages = {{
-        {Kind::HighPass, 37.0},
-        {Kind::LowPass, 14000.0},
-    }};
+    static constexpr double kHighPassHz = 37.0;
 
     void configure(int32_t rate);
-    float apply(float input);
+    // The filtered level after a level difference of `delta`.
+    float apply(float delta)
+    {
+        output_ = coefficient_ * (output_ + delta);
+        return output_;
+    }
 
 private:
-    struct State {
-        double coefficient = 0;
-        double lastInput = 0;
-        double output = 0;
-    };
-    std::array<State, kStages.size()> states_{};
+    float coefficient_ = 0;
+    float output_ = 0;
 };
 
 }  // namespace wavora

@@ -12,7 +12,24 @@ constexpr std::array<std::array<uint8_t, 8>, 4> kDutySteps = {{
     {0, 1, 1, 1, 1, 0, 0, 0},
     {1, 0, 0, 1, 1, 1, 1, 1},
 }};
+// For each duty and step, how many steps until the output changes.
+constexpr std::array<std::array<uint8_t, 8>, 4> kStepsToChange = [] {
+    std::array<std::array<uint8_t, 8>, 4> table{};
+    for (int duty = 0; duty < 4; ++duty)
+        for (int step = 0; step < 8; ++step) {
+            int n = 1;
+            while (n < 8 && kDutySteps[duty][(step + n) & 7] == kDutySteps[duty][step]) ++n;
+            table[duty][step] = static_cast<uint8_t>(n);
+        }
+    return table;
+}();
+
 }  // namespace
+
+int PulseChannel::stepsToChange() const
+{
+    return kStepsToChange[duty_][step_];
+}
 
 void PulseChannel::reset()
 {
@@ -73,10 +90,11 @@ void PulseChannel::clockHalfFrame()
     }
 }
 
-void PulseChannel::clockTimer()
+void PulseChannel::advanceToChange()
 {
-    step_ = (step_ + 1) & 7;
-    timer.next += timer.period;
+    const int steps = stepsToChange();
+    step_ = (step_ + steps) & 7;
+    timer.next += steps * timer.period;
 }
 
 uint8_t PulseChannel::output() const

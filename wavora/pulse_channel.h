@@ -17,8 +17,10 @@ public:
     void write(int index, uint8_t value);
     void clockQuarterFrame() { envelope_.clockQuarterFrame(); }
     void clockHalfFrame();
-    // One timer expiry at timer.next.
-    void clockTimer();
+    // The expiry at which the duty sequence next changes the output, and
+    // the step to it (the expiries between change nothing).
+    Cycle nextChange() const { return timer.next + (stepsToChange() - 1) * timer.period; }
+    void advanceToChange();
     // Passes the expiries before `to` while the output cannot change.
     void skipTo(Cycle to) { step_ = static_cast<uint8_t>((step_ + timer.skipTo(to)) & 7); }
     // Whether timer expiries can change the output now.
@@ -30,6 +32,7 @@ public:
 
 private:
     bool muted() const { return period_ < 8 || sweepTarget() > 0x7FF; }
+    int stepsToChange() const;
     int sweepTarget() const;
     void setPeriod(uint16_t period);
 

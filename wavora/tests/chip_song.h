@@ -64,16 +64,12 @@ inline double toneLevel(const Samples& s, Stretch w, double hz, int rate = kChip
     return w.count ? 2 * std::hypot(re, im) / double(w.count) : 0;
 }
 
-// What the output filter does to a tone of `hz`, so that tones of
-// different pitch can be compared.
+// What the output filter (a first-order high-pass) does to a tone of `hz`,
+// so that tones of different pitch can be compared.
 inline double filterGain(double hz)
 {
-    double gain = 1;
-    for (const OutputFilter::Stage& stage : OutputFilter::kStages) {
-        const double x = hz / stage.hz;
-        gain *= stage.kind == OutputFilter::Kind::HighPass ? x / std::hypot(1.0, x) : 1 / std::hypot(1.0, x);
-    }
-    return gain;
+    const double x = hz / OutputFilter::kHighPassHz;
+    return x / std::hypot(1.0, x);
 }
 
 inline double pitchOf(const Samples& s, Stretch w, int rate = kChipRate) { return pitchHz(s, rate, w.first, w.count); }

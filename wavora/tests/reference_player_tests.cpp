@@ -38,6 +38,21 @@ double meanRms(const Samples& samples, size_t first, size_t count)
     return std::sqrt(sum / count);
 }
 
+// The samples through a two-pole low-pass at 3 kHz: the band where both
+// renderings keep all of a channel's sound (their treble filtering differs).
+Samples belowTreble(const Samples& samples)
+{
+    const double a = 1 - std::exp(-2 * std::acos(-1.0) * 3000 / kRate);
+    double first = 0, second = 0;
+    Samples out;
+    for (int16_t s : samples) {
+        first += a * (s - first);
+        second += a * (first - second);
+        out.push_back(static_cast<int16_t>(std::lround(second)));
+    }
+    return out;
+}
+
 TEST(ReferencePitch, SteadyNotesAgreeWithin005)
 {
     const std::string image = testSong("steady_notes");
@@ -113,10 +128,10 @@ TEST(ReferenceEnvelope, LittleSongFollowsTheReferencesLoudness)
     }
 }
 
-// Each channel's level relative to pulse 1. The pulses and the DMC agree
-// closely; for the triangle and noise the reference stays near the linear
-// approximation of the mixer while we follow the hardware's non-linear
-// formula, which puts them 3 to 5 dB louder next to a lone pulse.
+// Each channel's level relative to pulse 1, below 3 kHz. The pulses and
+// the DMC agree closely; for the triangle and noise the reference stays near
+// the linear approximation of the mixer while we follow the hardware's
+// non-linear formula, which puts them 3 to 5 dB louder next to a lone pulse.
 TEST(ReferenceBalance, ChannelsStandToPulseOneAsInTheReference)
 {
     const std::string image = testSong("steady_notes");
@@ -125,11 +140,12 @@ TEST(ReferenceBalance, ChannelsStandToPulseOneAsInTheReference)
         double toleranceDb;
     };
     const Balance kBalances[] = {{2, 1.0}, {3, 6.0}, {4, 6.0}, {5, 1.0}};
-    const double ourPulse = meanRms(renderSong(image, 1, kRate, 0.5), 4410, 13230);
-    const double theirPulse = meanRms(referenceRender(image, 1, 0.5), 4410, 13230);
+    auto level = [](const Samples& samples) { return meanRms(belowTreble(samples), 4410, 13230); };
+    const double ourPulse = level(renderSong(image, 1, kRate, 0.5));
+    const double theirPulse = level(referenceRender(image, 1, 0.5));
     for (const Balance& c : kBalances) {
-        const double ours = meanRms(renderSong(image, c.song, kRate, 0.5), 4410, 13230) / ourPulse;
-        const double theirs = meanRms(referenceRender(image, c.song, 0.5), 4410, 13230) / theirPulse;
+        const double ours = level(renderSong(image, c.song, kRate, 0.5)) / ourPulse;
+        const double theirs = level(referenceRender(image, c.song, 0.5)) / theirPulse;
         EXPECT_NEAR(decibels(ours), decibels(theirs), c.toleranceDb) << "song " << c.song;
     }
 }
