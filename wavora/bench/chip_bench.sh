@@ -1,10 +1,15 @@
-#!/usr/bin/env bash
-# Times the cartridge chips against the reference player: 30 s at 44100 Hz
-# of each chip test song, both players in one run. Builds what it needs in
-# build/ (an optimised build).
-#   wavora/bench/chip_bench.sh
-set -euo pipefail
-cd "$(dirname "$0")/../.."
-cmake -S . -B build >/dev/null
-cmake --build build -j4 --target wavora_chip_bench wavora_chip_songs >/dev/null
-build/wavora/wavora_chip_bench build/wavora/tests/nsf
+#!/bin/sh
+# Speed of the cartridge chips against the reference player: the library's
+# benchmark (run.sh: 30 s at 44100 Hz, side by side in one run) on one test
+# song per chip and the song with two chips. Builds what it needs in the
+# build directory first.
+#   wavora/bench/chip_bench.sh [build-dir]
+set -e
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
+build=${1:-$top/build}
+cmake -S "$top" -B "$build" >/dev/null
+cmake --build "$build" -j4 --target wavora wavora_chip_songs >/dev/null
+songs=$build/wavora/tests/nsf
+exec "$here/run.sh" "$build" "$songs/chip_vrc6.nsf" "$songs/chip_vrc7.nsf" "$songs/chip_fds.nsf" \
+    "$songs/chip_mmc5.nsf" "$songs/chip_n163.nsf" "$songs/chip_s5b.nsf" "$songs/chip_two.nsf"
