@@ -48,8 +48,9 @@ void Fds::write(uint16_t address, uint8_t value) {
     case 0x4080:
         volume_.write(value);
         volume_.count = envelopePeriod(volume_);
-        // A gain of 0 silences at once; other gains wait for wave position 0.
-        if ((value & 0x80) && (value & 0x3F) == 0) outputGain_ = 0;
+        // A gain of 0 silences at once; other gains wait for wave position
+        // 0, where a halted wave stays.
+        if (((value & 0x80) && (value & 0x3F) == 0) || waveHalt_) outputGain_ = uint8_t(std::min<int>(volume_.gain, 32));
         break;
     case 0x4082: wavePitch_ = uint16_t((wavePitch_ & 0xF00) | value); break;
     case 0x4083:
@@ -65,6 +66,7 @@ void Fds::write(uint16_t address, uint8_t value) {
         if (waveHalt_) {
             waveAccumulator_ = 0;
             sample_ = wave_[0];
+            outputGain_ = uint8_t(std::min<int>(volume_.gain, 32));
         }
         break;
     case 0x4084:

@@ -90,6 +90,22 @@ TEST(Fds, GainChangesWaitForWavePositionZero) {
     EXPECT_EQ(chip.output(), 0);
 }
 
+TEST(Fds, HaltedWaveSitsAtPositionZeroAndTakesGainAtOnce)
+{
+    Fds chip;
+    play(chip, 0x400);
+    chip.write(0x4089, 0x80);
+    chip.write(0x4040, 40);
+    chip.write(0x4089, 0x00);
+    trace(chip, 1000);
+    chip.write(0x4083, 0x84);  // halt
+    EXPECT_EQ(chip.output(), 40 * 32 * 60);  // the first sample at gain 32
+    const auto held = trace(chip, 20000, 16);
+    EXPECT_EQ(peakToPeak(held), 0);
+    chip.write(0x4080, 0x88);  // gain 8
+    EXPECT_EQ(chip.output(), 40 * 8 * 60);
+}
+
 TEST(Fds, MasterVolume) {
     for (uint8_t master = 0; master < 4; ++master) {
         Fds chip;
