@@ -1,4 +1,4 @@
-; FDS test song. A 64-step sine wave. Steady notes of 60 frames, 30 silent
+; FDS test song. A 64-step sine wave, passed through RAM at $D000. Steady notes of 60 frames, 30 silent
 ; after each: NES pulse reference; pitch $407 at gain 32; pitch $2B1 with
 ; the volume envelope falling at speed 10 (32 steps of 8 * 11 * 233
 ; cycles); pitch $407 with vibrato (mod gain 8, mod pitch $010); pitch $305
@@ -8,11 +8,18 @@ EXPANSION = $04
 .define TITLE "FDS test"
 .include "chip_nsf.inc"
 
+; The wave goes to the FDS's RAM at $D000 first and from there to the
+; wave RAM: it arrives whole only if $8000-$DFFF is writable.
 setup:
+    ldx #63
+:   lda sine,x
+    sta $D000,x
+    dex
+    bpl :-
     lda #$80
     sta $4089
     ldx #63
-:   lda sine,x
+:   lda $D000,x
     sta $4040,x
     dex
     bpl :-
