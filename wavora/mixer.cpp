@@ -22,14 +22,7 @@ void Mixer::configure(uint32_t cpuHz, int32_t rate)
 
 void Mixer::takeSamples(int16_t* out, int count)
 {
-    if (out) {
-        const float* differences = synth_.differences();
-        for (int i = 0; i < count; ++i) {
-            const float value = filter_.apply(differences[i]) * kSampleScale;
-            const float clamped = value < -32768.0f ? -32768.0f : value > 32767.0f ? 32767.0f : value;
-            out[i] = static_cast<int16_t>(clamped < 0 ? clamped - 0.5f : clamped + 0.5f);
-        }
-    }
+    if (out) filter_.run(synth_.differences(), out, count, kSampleScale);
     synth_.discard(count);
 }
 

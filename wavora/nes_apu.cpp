@@ -1,5 +1,6 @@
 #include "nes_apu.h"
 
+#include <algorithm>
 #include <array>
 
 #include "dmc_channel.h"
@@ -109,45 +110,63 @@ private:
     void runChannels(Cycle to)
     {
         if (to <= time_) return;
-        const bool pulse1 = pulse1_.sounding();
-        const bool pulse2 = pulse2_.sounding();
-        const bool triangle = triangle_.sounding();
-        const bool noise = noise_.sounding();
-        const bool dmc = dmc_.running();
+        enum { Pulse1, Pulse2, Triangle, Noise, Dmc, kChannels };
+        Cycle next[kChannels] = {
+            pulse1_.sounding() ? pulse1_.nextChange() : kNever,
+            pulse2_.sounding() ? pulse2_.nextChange() : kNever,
+            triangle_.sounding() ? triangle_.timer.next : kNever,
+            noise_.sounding() ? noise_.timer.next : kNever,
+            dmc_.running() ? dmc_.timer.next : kNever,
+        };
+        const bool dmcRunning = next[Dmc] != kNever;
         for (;;) {
-            Cycle at = to;
-            int which = -1;
-            if (pulse1 && pulse1_.nextChange() < at) at = pulse1_.nextChange(), which = 0;
-            if (pulse2 && pulse2_.nextChange() < at) at = pulse2_.nextChange(), which = 1;
-            if (triangle && triangle_.timer.next < at) at = triangle_.timer.next, which = 2;
-            if (noise && noise_.timer.next < at) at = noise_.timer.next, which = 3;
-            if (dmc && dmc_.timer.next < at) at = dmc_.timer.next, which = 4;
-            if (which < 0) break;
-            bool changed = true;
+            int which = 0;
+            for (int channel = 1; channel < kChannels; ++channel)
+                if (next[channel] < next[which]) which = channel;
+            const Cycle at = next[which];
+            if (at >= to) break;
             switch (which) {
-            case 0: pulse1_.advanceToChange(); break;
-            case 1: pulse2_.advanceToChange(); break;
-            case 2: triangle_.clockTimer(); break;
-            case 3: {
-                const uint8_t before = noise_.output();
-                noise_.clockTimer();
-                changed = noise_.output() != before;
+            case Pulse1:
+                pulse1_.advanceToChange();
+                next[Pulse1] = pulse1_.nextChange();
+                mix(at);
+                break;
+            case Pulse2:
+                pulse2_.advanceToChange();
+                next[Pulse2] = pulse2_.nextChange();
+                mix(at);
+                break;
+            case Triangle:
+                triangle_.clockTimer();
+                next[Triangle] = triangle_.timer.next;
+                mix(at);
+                break;
+            case Noise: {
+                // Runs the shift register up to the next event of another
+                // channel, so that changes still reach the mix in time order.
+                Cycle limit = to;
+                for (int channel = 0; channel < kChannels; ++channel)
+                    if (channel != Noise) limit = std::min(limit, next[channel]);
+                limit = std::max(limit, at + 1);  // a tie still shifts once
+                const Cycle change = noise_.shiftUntilChange(limit);
+                if (change != kNever) mix(change);
+                next[Noise] = noise_.timer.next;
                 break;
             }
             default: {
                 const uint8_t before = dmc_.output();
                 dmc_.clockTimer();
-                changed = dmc_.output() != before;
+                next[Dmc] = dmc_.timer.next;
+                if (dmc_.output() != before) mix(at);
                 break;
             }
             }
-            if (changed) mix(at);
         }
         pulse1_.skipTo(to);
         pulse2_.skipTo(to);
         triangle_.skipTo(to);
         noise_.skipTo(to);
-        if (!dmc) dmc_.skipTo(to);
+        if (!dmcRunning) dmc_.skipTo(to);
         time_ = to;
     }
 

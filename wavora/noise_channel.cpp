@@ -44,10 +44,16 @@ void NoiseChannel::shift()
     shift_ = static_cast<uint16_t>(shift_ >> 1 | feedback << 14);
 }
 
-void NoiseChannel::clockTimer()
+Cycle NoiseChannel::shiftUntilChange(Cycle limit)
 {
-    shift();
-    timer.next += timer.period;
+    const uint16_t bit = shift_ & 1;
+    while (timer.next < limit) {
+        const Cycle at = timer.next;
+        shift();
+        timer.next += timer.period;
+        if ((shift_ & 1) != bit) return at;
+    }
+    return kNever;
 }
 
 void NoiseChannel::skipTo(Cycle to)

@@ -16,7 +16,9 @@ public:
     void write(int index, uint8_t value);
     void clockQuarterFrame() { envelope_.clockQuarterFrame(); }
     void clockHalfFrame() { length.clockHalfFrame(); }
-    void clockTimer();
+    // Shifts at each expiry before `limit` until the output bit changes;
+    // returns the time of the change, or kNever when none came.
+    Cycle shiftUntilChange(Cycle limit);
     void skipTo(Cycle to);
     bool sounding() const { return length.active() && envelope_.volume() > 0; }
     uint8_t output() const { return length.active() && (shift_ & 1) == 0 ? envelope_.volume() : 0; }

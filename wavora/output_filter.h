@@ -11,14 +11,12 @@ namespace wavora {
 class OutputFilter {
 public:
     static constexpr double kHighPassHz = 37.0;
+    static constexpr int kMaxCount = 2048;  // samples per run
 
     void configure(int32_t rate);
-    // The filtered level after a level difference of `delta`.
-    float apply(float delta)
-    {
-        output_ = coefficient_ * (output_ + delta);
-        return output_;
-    }
+    // Filters `count` level differences into 16-bit samples of `scale` per
+    // unit of level, rounded and held within range.
+    void run(const float* deltas, int16_t* out, int count, float scale);
 
 private:
     float coefficient_ = 0;
