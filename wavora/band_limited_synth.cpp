@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace wavora {
 
@@ -14,7 +17,8 @@ constexpr int kTaps = BandLimitedSynth::kTaps;
 // reaches stop level before the rate's half on the far side.
 constexpr double kCutoff = 0.45;
 
-using Kernel = std::array<std::array<float, kTaps>, kPhases>;
+using Kernel = BandLimitedSynth::Kernel;
+
 
 // The difference of a band-limited step, sampled at each of the phases a
 // step can fall on between two output samples; each phase sums to one.
@@ -51,7 +55,7 @@ void BandLimitedSynth::configure(uint32_t cpuHz, int32_t rate)
     samplesPerCycle_ = (static_cast<int64_t>(rate) << kFractionBits) / cpuHz;
     start_ = 0;
     buffer_.assign(kMaxSamples + 2 * kTaps, 0.0f);
-    stepKernel();
+    kernel_ = &stepKernel();
 }
 
 void BandLimitedSynth::addStep(Cycle time, float delta)
@@ -61,9 +65,15 @@ void BandLimitedSynth::addStep(Cycle time, float delta)
     const int phase = static_cast<int>(position >> (kFractionBits - kPhaseBits)) & (kPhases - 1);
     index = std::max<int64_t>(index, 0);
     if (index + kTaps > static_cast<int64_t>(buffer_.size())) return;
-    const auto& taps = stepKernel()[phase];
+    const float* taps = (*kernel_)[phase].data();
     float* out = buffer_.data() + index;
+#if defined(__SSE2__)
+    const __m128 scale = _mm_set1_ps(delta);
+    for (int tap = 0; tap < kTaps; tap += 4)
+        _mm_storeu_ps(out + tap, _mm_add_ps(_mm_loadu_ps(out + tap), _mm_mul_ps(scale, _mm_loadu_ps(taps + tap))));
+#else
     for (int tap = 0; tap < kTaps; ++tap) out[tap] += delta * taps[tap];
+#endif
 }
 
 Cycle BandLimitedSynth::cycleAfterSamples(int count) const

@@ -3,6 +3,7 @@
 // the output rate, so tones above half the rate do not fold back.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,7 @@ public:
     static constexpr int kMaxSamples = 2048;  // the most samples taken at once
     static constexpr int kTaps = 32;          // kernel length in output samples
     static constexpr int kPhaseBits = 6;      // kernel phases per output sample: 64
+    using Kernel = std::array<std::array<float, kTaps>, 1 << kPhaseBits>;
 
     // Sets the clocks and empties the output (time 0 = sample 0).
     void configure(uint32_t cpuHz, int32_t rate);
@@ -34,6 +36,7 @@ private:
     int64_t samplesPerCycle_ = 0;  // fixed point, kFractionBits
     int64_t start_ = 0;            // output sample held in buffer_[0]
     std::vector<float> buffer_;    // level differences per output sample
+    const Kernel* kernel_ = nullptr;
 };
 
 }  // namespace wavora

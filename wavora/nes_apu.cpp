@@ -36,8 +36,9 @@ public:
         dmc_.reset();
         frame_.reset();
         time_ = 0;
-        lastTriangle_ = tndOut_ = 0;
+        lastTriangle_ = tndOut_ = triangleOut_ = 0;
         lastNoise_ = lastDmc_ = 0;
+        pulse1Out_ = pulse2Out_ = noiseOut_ = dmcOut_ = 0;
     }
 
     void runUntil(Cycle time) override
@@ -119,6 +120,11 @@ private:
             dmc_.running() ? dmc_.timer.next : kNever,
         };
         const bool dmcRunning = next[Dmc] != kNever;
+        pulse1Out_ = pulse1_.output();
+        pulse2Out_ = pulse2_.output();
+        triangleOut_ = triangle_.output();
+        noiseOut_ = noise_.output();
+        dmcOut_ = dmc_.output();
         for (;;) {
             int which = 0;
             for (int channel = 1; channel < kChannels; ++channel)
@@ -129,17 +135,20 @@ private:
             case Pulse1:
                 pulse1_.advanceToChange();
                 next[Pulse1] = pulse1_.nextChange();
-                mix(at);
+                pulse1Out_ = pulse1_.output();
+                mixOutputs(at);
                 break;
             case Pulse2:
                 pulse2_.advanceToChange();
                 next[Pulse2] = pulse2_.nextChange();
-                mix(at);
+                pulse2Out_ = pulse2_.output();
+                mixOutputs(at);
                 break;
             case Triangle:
                 triangle_.clockTimer();
                 next[Triangle] = triangle_.timer.next;
-                mix(at);
+                triangleOut_ = triangle_.output();
+                mixOutputs(at);
                 break;
             case Noise: {
                 // Runs the shift register up to the next event of another
@@ -149,15 +158,20 @@ private:
                     if (channel != Noise) limit = std::min(limit, next[channel]);
                 limit = std::max(limit, at + 1);  // a tie still shifts once
                 const Cycle change = noise_.shiftUntilChange(limit);
-                if (change != kNever) mix(change);
+                if (change != kNever) {
+                    noiseOut_ = noise_.output();
+                    mixOutputs(change);
+                }
                 next[Noise] = noise_.timer.next;
                 break;
             }
             default: {
-                const uint8_t before = dmc_.output();
                 dmc_.clockTimer();
                 next[Dmc] = dmc_.timer.next;
-                if (dmc_.output() != before) mix(at);
+                if (dmc_.output() != dmcOut_) {
+                    dmcOut_ = dmc_.output();
+                    mixOutputs(at);
+                }
                 break;
             }
             }
@@ -174,18 +188,25 @@ private:
     // noise and DMC through another.
     void mix(Cycle time)
     {
-        const int pulses = pulse1_.output() + pulse2_.output();
-        const float triangle = triangle_.output();
-        const int noise = noise_.output();
-        const int dmc = dmc_.output();
-        if (triangle != lastTriangle_ || noise != lastNoise_ || dmc != lastDmc_) {
-            lastTriangle_ = triangle;
-            lastNoise_ = noise;
-            lastDmc_ = dmc;
-            const float tnd = triangle / 8227.0f + noise / 12241.0f + dmc / 22638.0f;
-            tndOut_ = tnd == 0 ? 0.0f : 159.79f / (1.0f / tnd + 100.0f);
+        pulse1Out_ = pulse1_.output();
+        pulse2Out_ = pulse2_.output();
+        triangleOut_ = triangle_.output();
+        noiseOut_ = noise_.output();
+        dmcOut_ = dmc_.output();
+        mixOutputs(time);
+    }
+
+    // The mix of the outputs as last noted.
+    void mixOutputs(Cycle time)
+    {
+        if (triangleOut_ != lastTriangle_ || noiseOut_ != lastNoise_ || dmcOut_ != lastDmc_) {
+            lastTriangle_ = triangleOut_;
+            lastNoise_ = noiseOut_;
+            lastDmc_ = dmcOut_;
+            const float tnd = triangleOut_ / 8227.0f + noiseOut_ / 12241.0f + dmcOut_ / 22638.0f;
+            tndOut_ = 159.79f * tnd / (1.0f + 100.0f * tnd);  // = 159.79 / (1 / tnd + 100)
         }
-        line_.set(time, kPulseTable[pulses] + tndOut_);
+        line_.set(time, kPulseTable[pulse1Out_ + pulse2Out_] + tndOut_);
     }
 
     static constexpr std::array<float, 31> kPulseTable = [] {
@@ -202,6 +223,11 @@ private:
     DmcChannel dmc_;
     FrameCounter frame_;
     Cycle time_ = 0;
+    uint8_t pulse1Out_ = 0;
+    uint8_t pulse2Out_ = 0;
+    float triangleOut_ = 0;
+    uint8_t noiseOut_ = 0;
+    uint8_t dmcOut_ = 0;
     float lastTriangle_ = 0;
     int lastNoise_ = 0;
     int lastDmc_ = 0;

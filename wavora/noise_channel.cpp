@@ -21,6 +21,7 @@ void NoiseChannel::reset()
 
 void NoiseChannel::write(int index, uint8_t value)
 {
+    makePendingShifts();
     switch (index) {
     case 0:
         length.setHalt(value & 0x20);
@@ -46,6 +47,7 @@ void NoiseChannel::shift()
 
 Cycle NoiseChannel::shiftUntilChange(Cycle limit)
 {
+    makePendingShifts();
     const uint16_t bit = shift_ & 1;
     while (timer.next < limit) {
         const Cycle at = timer.next;
@@ -56,9 +58,21 @@ Cycle NoiseChannel::shiftUntilChange(Cycle limit)
     return kNever;
 }
 
-void NoiseChannel::skipTo(Cycle to)
+void NoiseChannel::makePendingShifts()
 {
-    for (int64_t count = timer.skipTo(to); count > 0; --count) shift();
+    // From any state but 0 the long sequence repeats after 32767 shifts, the
+    // short one after 93 (or 31, which divides it).
+    int64_t count = pendingShifts_ % (shortMode_ ? 93 : 32767);
+    pendingShifts_ = 0;
+    if (!shortMode_) {
+        // Fourteen long-mode shifts at once: their feedback bits (bit j XOR
+        // bit j+1, j < 14) all come from bits still in the register.
+        for (; count >= 14; count -= 14) {
+            const uint16_t feedback = (shift_ ^ (shift_ >> 1)) & 0x3FFF;
+            shift_ = static_cast<uint16_t>((shift_ >> 14) | feedback << 1);
+        }
+    }
+    for (; count > 0; --count) shift();
 }
 
 }  // namespace wavora

@@ -46,11 +46,16 @@ void OutputFilter::run(const float* deltas, int16_t* out, int count, float scale
     // The filter first, four samples a round: each level is found from the
     // level before the round, so the rounds' multiply-adds do not wait on
     // one another. Then the conversion, which the compiler can vectorise.
+    count = std::min(count, kMaxCount);
+    // Silence stays silence: nothing to filter.
+    if (output_ == 0 && std::all_of(deltas, deltas + count, [](float d) { return d == 0; })) {
+        std::fill(out, out + count, int16_t{0});
+        return;
+    }
     const float a = coefficient_;
     const float a2 = a * a, a3 = a2 * a, a4 = a3 * a;
     float level = output_;  // kept in a register: the deltas may not alias it
     std::array<float, kMaxCount> levels;
-    count = std::min(count, kMaxCount);
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         const float d0 = level + deltas[i], d1 = deltas[i + 1], d2 = deltas[i + 2], d3 = deltas[i + 3];

@@ -42,6 +42,7 @@ void PulseChannel::setPeriod(uint16_t period)
 {
     period_ = period;
     timer.period = 2 * (static_cast<Cycle>(period) + 1);  // the timer ticks every other CPU cycle
+    updateMute();
 }
 
 int PulseChannel::sweepTarget() const
@@ -66,6 +67,7 @@ void PulseChannel::write(int index, uint8_t value)
         sweepNegate_ = value & 0x08;
         sweepShift_ = value & 7;
         sweepReload_ = true;
+        updateMute();
         break;
     case 2: setPeriod(static_cast<uint16_t>((period_ & 0x700) | value)); break;
     default:

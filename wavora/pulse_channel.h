@@ -31,7 +31,8 @@ public:
     LengthCounter length;
 
 private:
-    bool muted() const { return period_ < 8 || sweepTarget() > 0x7FF; }
+    bool muted() const { return muted_; }
+    void updateMute() { muted_ = period_ < 8 || sweepTarget() > 0x7FF; }
     int stepsToChange() const;
     int sweepTarget() const;
     void setPeriod(uint16_t period);
@@ -47,6 +48,7 @@ private:
     uint8_t sweepPeriod_ = 0;
     uint8_t sweepShift_ = 0;
     uint8_t sweepDivider_ = 0;
+    bool muted_ = true;
 };
 
 }  // namespace wavora
