@@ -105,10 +105,19 @@ uint8_t Mmc5::read(uint16_t address, bool& handled) {
     }
 }
 
+// Cycles until the sequencer next changes the channel's output: steps
+// that keep the same duty bit are passed over.
+uint32_t Mmc5::Pulse::untilOutputChange() const {
+    const uint8_t* duty = dutyTable[control >> 6];
+    uint32_t steps = 1;
+    while (steps < 8 && duty[(step + steps) & 7] == duty[step]) ++steps;
+    return count + (steps - 1) * timerLength(period);
+}
+
 uint32_t Mmc5::untilChange() const {
     uint32_t next = frameCount_;
     for (const Pulse& p : pulse_)
-        if (p.length > 0) next = std::min(next, p.count);
+        if (p.length > 0) next = std::min(next, p.untilOutputChange());
     return next;
 }
 
@@ -116,11 +125,14 @@ void Mmc5::advance(uint32_t cycles) {
     for (Pulse& p : pulse_) {
         // A silent channel's timer stops; a new note resets its phase anyway.
         if (p.length == 0) continue;
-        p.count -= cycles;
-        if (p.count == 0) {
-            p.step = (p.step + 1) & 7;
-            p.count = timerLength(p.period);
+        if (cycles < p.count) {
+            p.count -= cycles;
+            continue;
         }
+        const uint32_t length = timerLength(p.period);
+        const uint32_t past = cycles - p.count;
+        p.step = uint8_t((p.step + 1 + past / length) & 7);
+        p.count = length - past % length;
     }
     frameCount_ -= cycles;
     if (frameCount_ == 0) {

@@ -38,6 +38,7 @@ private:
         uint8_t envelopeDivider = 0;
         uint8_t decay = 0;
         int32_t output() const;
+        uint32_t untilOutputChange() const;
         void clockFrame();
     };
 

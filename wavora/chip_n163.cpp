@@ -1,5 +1,7 @@
 #include "chip_n163.h"
 
+#include <algorithm>
+
 #include "chip_runner.h"
 
 namespace wavora {
@@ -16,6 +18,7 @@ void Namco163::write(uint16_t address, uint8_t value) {
     } else if (address == 0x4800) {
         ram_[address_] = value;
         stepAddress();
+        touched();
     }
 }
 
@@ -27,33 +30,74 @@ uint8_t Namco163::read(uint16_t address, bool& handled) {
     return value;
 }
 
-// Channel registers, 8 bytes at `block`: frequency in bytes 0, 2 and the low
-// bits of 4; phase in 1, 3, 5 (its top byte is the sample index); wave length
-// in the top six bits of 4; wave start in 6; volume in the low nibble of 7.
-// The update model is the documented (speculative) one.
-void Namco163::updateChannel(unsigned block) {
-    uint8_t* r = ram_ + block;
-    const uint32_t frequency = r[0] | (r[2] << 8) | ((r[4] & 0x03) << 16);
-    const uint32_t length = 256 - (r[4] & 0xFC);
-    const uint32_t limit = length << 16;
-    uint32_t phase = (r[1] | (r[3] << 8) | (r[5] << 16)) + frequency;
-    if (phase >= limit) phase = phase - limit < limit ? phase - limit : phase % limit;
-    r[1] = uint8_t(phase);
-    r[3] = uint8_t(phase >> 8);
-    r[5] = uint8_t(phase >> 16);
-    const unsigned index = ((phase >> 16) + r[6]) & 0xFF;
+// Channel registers, 8 bytes: frequency in bytes 0, 2 and the low bits of
+// 4; phase in 1, 3, 5 (its top byte is the sample index); wave length in
+// the top six bits of 4; wave start in 6; volume in the low nibble of 7.
+// Each update adds the frequency to the phase, within the wave's length
+// (the documented, speculative model); `times` updates are made at once.
+void Namco163::update(unsigned slot, uint32_t times) {
+    Voice v = voice(slot);
+    const uint32_t limit = v.limit();
+    const uint32_t phase = uint32_t((uint64_t(v.phase()) + uint64_t(v.frequency()) * times) % limit);
+    v.r[1] = uint8_t(phase);
+    v.r[3] = uint8_t(phase >> 8);
+    v.r[5] = uint8_t(phase >> 16);
+    const unsigned index = ((phase >> 16) + v.r[6]) & 0xFF;
     const int32_t sample = (ram_[index >> 1] >> ((index & 1) * 4)) & 0x0F;
-    output_ = (sample - 8) * (r[7] & 0x0F);
+    held_[slot] = (sample - 8) * (v.r[7] & 0x0F);
+    fresh_ &= uint8_t(~(1u << slot));
+}
+
+// The first slot at which a channel's value can change: its next update if
+// its registers or the RAM were written since, else the update that takes
+// its phase to a sample of another value (looking up to 16 samples ahead).
+// A silent channel at volume 0 cannot change.
+uint32_t Namco163::untilChange() const {
+    const unsigned active = activeChannels();
+    const unsigned next = slot_ >= active ? 0 : slot_;
+    uint64_t soonest = uint64_t(active) * 65536;  // slots; also the longest wait
+    for (unsigned s = 0; s < active; ++s) {
+        const Voice v = voice(s);
+        if ((v.r[7] & 0x0F) == 0 && held_[s] == 0) continue;
+        const uint64_t first = (s + active - next) % active;  // slots to its next turn
+        uint64_t turns = 1;
+        if (!(fresh_ & (1u << s))) {
+            const uint32_t frequency = v.frequency();
+            if (frequency == 0) continue;
+            const uint32_t limit = v.limit();
+            const uint32_t phase = v.phase() % limit;
+            const unsigned length = limit >> 16;
+            const unsigned at = phase >> 16;
+            const auto sampleAt = [&](unsigned i) {
+                const unsigned index = ((i % length) + v.r[6]) & 0xFF;
+                return (ram_[index >> 1] >> ((index & 1) * 4)) & 0x0F;
+            };
+            unsigned ahead = 1;
+            while (ahead < 16 && ahead < length && sampleAt(at + ahead) == sampleAt(at)) ++ahead;
+            const uint64_t target = (uint64_t(at) + ahead) << 16;
+            turns = (target - phase + frequency - 1) / frequency;
+        }
+        soonest = std::min(soonest, first + (turns - 1) * active);
+    }
+    return slotCount_ + uint32_t(soonest) * slotCycles;
 }
 
 void Namco163::advance(uint32_t cycles) {
-    slotCount_ -= cycles;
-    if (slotCount_ != 0) return;
-    slotCount_ = slotCycles;
-    const unsigned active = ((ram_[0x7F] >> 4) & 0x07) + 1;
+    if (cycles < slotCount_) {
+        slotCount_ -= cycles;
+        return;
+    }
+    const unsigned active = activeChannels();
     if (slot_ >= active) slot_ = 0;
-    updateChannel(0x78 - 8 * slot_);
-    if (++slot_ == active) slot_ = 0;
+    const uint32_t slots = 1 + (cycles - slotCount_) / slotCycles;
+    slotCount_ = slotCycles - (cycles - slotCount_) % slotCycles;
+    for (unsigned s = 0; s < active; ++s) {
+        const uint32_t times = slots / active + ((s + active - slot_) % active < slots % active ? 1 : 0);
+        if (times) update(s, times);
+    }
+    slot_ = unsigned((slot_ + slots) % active);
+    sum_ = 0;
+    for (unsigned s = 0; s < active; ++s) sum_ += held_[s];
 }
 
 namespace {
@@ -90,7 +134,7 @@ public:
     }
 
 private:
-    static float level(const Namco163& core) { return float(core.output()); }
+    static float level(const Namco163& core) { return float(core.output()) / float(core.activeChannels()); }
 
     OutputLine& line_;
     Namco163 core_;

@@ -43,16 +43,42 @@ TEST(Namco163, PitchFollowsThePeriodFormulaForEachChannelCount) {
     }
 }
 
-TEST(Namco163, ChannelsTakeTurnsOnTheDac) {
+TEST(Namco163, ChannelsTakeTurnsAndHoldTheirValues) {
     Namco163 chip;
     squareWave(chip);
     // Two channels holding still (frequency 0) at different volumes.
     channel(chip, 8, 0, 3, 0x10);
     channel(chip, 7, 0, 5, 0);
-    const auto t = trace(chip, 15 * 8, 15);
-    // Sample 0 of the wave is 15: (15 - 8) * volume, channel 8 first.
-    const std::vector<int32_t> expected = {21, 35, 21, 35, 21, 35, 21, 35};
+    EXPECT_EQ(chip.activeChannels(), 2u);
+    const auto t = trace(chip, 15 * 6, 15);
+    // Sample 0 of the wave is 15: (15 - 8) * volume; channel 8 takes the
+    // first slot, channel 7 the second, and both hold.
+    const std::vector<int32_t> expected = {21, 21 + 35, 21 + 35, 21 + 35, 21 + 35, 21 + 35};
     EXPECT_EQ(t, expected);
+}
+
+TEST(Namco163, LongStretchesMatchSlotBySlot) {
+    // Four channels at different frequencies, run in one stretch and in
+    // single slots: the same phases and the same output.
+    auto setUp = [](Namco163& chip) {
+        squareWave(chip);
+        channel(chip, 8, 0x12345, 15, 0x30);
+        channel(chip, 7, 0x01F00, 9, 0);
+        channel(chip, 6, 0x33333, 4, 0);
+        channel(chip, 5, 0x00777, 11, 0);
+    };
+    Namco163 whole, slots;
+    setUp(whole);
+    setUp(slots);
+    trace(whole, 100000, 100000);
+    trace(slots, 100000, 1);
+    EXPECT_EQ(whole.output(), slots.output());
+    bool handled = false;
+    for (uint8_t a = 0x58; a < 0x80; ++a) {
+        whole.write(0xF800, a);
+        slots.write(0xF800, a);
+        EXPECT_EQ(whole.read(0x4800, handled), slots.read(0x4800, handled)) << int(a);
+    }
 }
 
 TEST(Namco163, PortAutoIncrementsAndStopsAtTheTop) {
