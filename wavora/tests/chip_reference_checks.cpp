@@ -34,9 +34,10 @@ Samples referenceRender(const std::string& name, double seconds)
     return mono;
 }
 
-// The sound as heard: a gentle low-pass takes away the Namco chip's
-// switching whine near 15 kHz (eight channels), which the reference does
-// not make. Pitch and levels are taken from this.
+// The sound as heard, through a gentle low-pass: a Namco channel steps
+// only at its update rate (15 kHz with eight active), and the jitter of
+// those steps would make some periods look doubled. Pitch and levels are
+// taken from this.
 Samples heard(const Samples& s)
 {
     Samples out(s.size());

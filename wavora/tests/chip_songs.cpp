@@ -87,8 +87,9 @@ const ChipSong& songNamed(const std::string& name)
     throw std::runtime_error(name);
 }
 
-// The song as the ear takes its pitch: with the Namco chip's switching
-// whine (near 15 kHz with eight channels) filtered away.
+// The song as the ear takes its pitch, through a gentle low-pass: a Namco
+// channel steps only at its update rate (15 kHz with eight active), and the
+// jitter of those steps would make some periods look doubled.
 Samples heard(const Samples& s)
 {
     Samples out(s.size());
