@@ -21,9 +21,11 @@ constexpr uint32_t timerLength(uint16_t period) { return (uint32_t(period) + 1) 
 
 }  // namespace
 
+int32_t Mmc5::Pulse::level() const { return (control & 0x10) ? (control & 0x0F) : decay; }
+
 int32_t Mmc5::Pulse::output() const {
     if (length == 0 || !dutyTable[control >> 6][step]) return 0;
-    return (control & 0x10) ? (control & 0x0F) : decay;
+    return level();
 }
 
 // One tick of the fixed frame clock. The hardware notes believe the length
@@ -116,8 +118,9 @@ uint32_t Mmc5::Pulse::untilOutputChange() const {
 
 uint32_t Mmc5::untilChange() const {
     uint32_t next = frameCount_;
+    // A channel at level 0 stays silent until a frame clock or a write.
     for (const Pulse& p : pulse_)
-        if (p.length > 0) next = std::min(next, p.untilOutputChange());
+        if (p.length > 0 && p.level() > 0) next = std::min(next, p.untilOutputChange());
     return next;
 }
 

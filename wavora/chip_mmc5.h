@@ -37,6 +37,7 @@ private:
         bool envelopeStart = false;
         uint8_t envelopeDivider = 0;
         uint8_t decay = 0;
+        int32_t level() const;   // volume or envelope level
         int32_t output() const;
         uint32_t untilOutputChange() const;
         void clockFrame();
