@@ -38,7 +38,8 @@ uint8_t Namco163::read(uint16_t address, bool& handled) {
 void Namco163::update(unsigned slot, uint32_t times) {
     Voice v = voice(slot);
     const uint32_t limit = v.limit();
-    const uint32_t phase = uint32_t((uint64_t(v.phase()) + uint64_t(v.frequency()) * times) % limit);
+    const uint64_t advanced = uint64_t(v.phase()) + uint64_t(v.frequency()) * times;
+    const uint32_t phase = uint32_t(advanced < limit ? advanced : advanced % limit);
     v.r[1] = uint8_t(phase);
     v.r[3] = uint8_t(phase >> 8);
     v.r[5] = uint8_t(phase >> 16);
@@ -65,11 +66,11 @@ uint32_t Namco163::untilChange() const {
             const uint32_t frequency = v.frequency();
             if (frequency == 0) continue;
             const uint32_t limit = v.limit();
-            const uint32_t phase = v.phase() % limit;
+            const uint32_t phase = v.phase() < limit ? v.phase() : v.phase() % limit;
             const unsigned length = limit >> 16;
             const unsigned at = phase >> 16;
             const auto sampleAt = [&](unsigned i) {
-                const unsigned index = ((i % length) + v.r[6]) & 0xFF;
+                const unsigned index = ((i < length ? i : i - length) + v.r[6]) & 0xFF;
                 return (ram_[index >> 1] >> ((index & 1) * 4)) & 0x0F;
             };
             unsigned ahead = 1;
