@@ -138,13 +138,47 @@ void Fds::clockWave() {
     if (!waveWritable_) sample_ = wave_[position];
 }
 
+// Nothing but a register write can take the output off 0: no gain on the
+// output, none to come from the volume envelope, and a steady pitch.
+bool Fds::silentUntilWritten() const {
+    const bool volumeRises = !(volume_.control & 0x80) && (volume_.control & 0x40) && envelopesRun();
+    const bool modSteady = (modHalt_ || (modPitch_ == 0 && !modForce_)) && ((mod_.control & 0x80) || !envelopesRun());
+    return outputGain_ == 0 && volume_.gain == 0 && !volumeRises && modSteady;
+}
+
 uint32_t Fds::untilChange() const {
+    if (silentUntilWritten()) return silentStretch;
     uint32_t next = tickCount_;
     if (envelopesRun()) next = std::min({next, volume_.count, mod_.count});
     return next;
 }
 
+// A silent stretch in one go: the wave runs on at its steady pitch, the
+// envelope timers keep their phase (their ticks change nothing).
+void Fds::advanceSilently(uint32_t cycles) {
+    auto runOn = [cycles](uint32_t& count, uint32_t period) {
+        count = cycles < count ? count - cycles : period - (cycles - count) % period;
+    };
+    if (envelopesRun()) {
+        runOn(volume_.count, envelopePeriod(volume_));
+        runOn(mod_.count, envelopePeriod(mod_));
+    }
+    if (cycles < tickCount_) {
+        tickCount_ -= cycles;
+        return;
+    }
+    const uint64_t ticks = 1 + (cycles - tickCount_) / tick;
+    runOn(tickCount_, tick);
+    if (waveHalt_) return;
+    waveAccumulator_ = uint32_t((waveAccumulator_ + ticks * uint64_t(modulatedPitch())) & 0xFFFFFF);
+    if (!waveWritable_) sample_ = wave_[waveAccumulator_ >> 18];
+}
+
 void Fds::advance(uint32_t cycles) {
+    if (silentUntilWritten()) {
+        advanceSilently(cycles);
+        return;
+    }
     if (envelopesRun()) {
         if ((volume_.count -= cycles) == 0) {
             volume_.count = envelopePeriod(volume_);
@@ -197,7 +231,9 @@ public:
     void runUntil(Cycle time) override
     {
         while (now_ < time) {
-            const uint32_t cycles = uint32_t(std::min<Cycle>(core_.untilChange(), time - now_));
+            uint32_t cycles = uint32_t(std::min<Cycle>(core_.untilChange(), time - now_));
+            // While the filter moves it needs every tick.
+            if (filtered_ != 0.0f) cycles = std::min(cycles, toFilter_);
             core_.advance(cycles);
             now_ += cycles;
             toFilter_ -= std::min(toFilter_, cycles);

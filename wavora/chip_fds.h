@@ -28,6 +28,8 @@ public:
     // CPU cycles between two steps of the wave and modulation accumulators.
     static constexpr uint32_t tick = 16;
     static constexpr int32_t fullScale = 63 * 32 * 60;
+    // The longest stretch untilChange() gives while the chip is silent.
+    static constexpr uint32_t silentStretch = 1u << 20;
 
 private:
     struct Envelope {
@@ -40,6 +42,8 @@ private:
 
     uint32_t envelopePeriod(const Envelope& e) const;
     bool envelopesRun() const;
+    bool silentUntilWritten() const;
+    void advanceSilently(uint32_t cycles);
     int32_t modulatedPitch() const;
     void clockModulator();
     void clockWave();

@@ -183,15 +183,29 @@ void Vrc7::settle(int channel) {
     }
 }
 
-uint32_t Vrc7::untilChange() const { return std::max<uint32_t>(1, (untilSample_ + 0xFFFF) >> 16); }
+// Every carrier fully released: the output stays 0 until a key-on.
+bool Vrc7::silent() const {
+    for (const Channel& ch : channels_)
+        if (ch.op[1].stage != Stage::Release || ch.op[1].level != maxLevel) return false;
+    return true;
+}
 
+uint32_t Vrc7::untilChange() const {
+    if (silent()) return silentStretch;
+    return std::max<uint32_t>(1, (untilSample_ + 0xFFFF) >> 16);
+}
+
+// Makes the samples due in `cycles`; more than one only while silent, when
+// the samples before the last change nothing but the oscillators' count.
 void Vrc7::advance(uint32_t cycles) {
-    const uint32_t elapsed = cycles << 16;
+    const uint64_t elapsed = uint64_t(cycles) << 16;
     if (elapsed < untilSample_) {
-        untilSample_ -= elapsed;
+        untilSample_ -= uint32_t(elapsed);
         return;
     }
-    untilSample_ = untilSample_ + cyclesPerSample_ - elapsed;
+    const uint64_t past = elapsed - untilSample_;
+    sampleCount_ += uint32_t(past / cyclesPerSample_);
+    untilSample_ = cyclesPerSample_ - uint32_t(past % cyclesPerSample_);
     step();
 }
 

@@ -23,6 +23,8 @@ public:
     int32_t output() const { return output_; }
 
     static constexpr double chipHz = 3579545.0 / 72.0;
+    // The longest stretch untilChange() gives while every channel is silent.
+    static constexpr uint32_t silentStretch = 1u << 20;
 
 private:
     enum class Stage : uint8_t { Attack, Decay, Sustain, Release };
@@ -54,6 +56,7 @@ private:
     void keyChange(int channel, bool on);
     const uint8_t* patch(int channel) const;
     void settle(int channel);
+    bool silent() const;
     void step();
     int32_t runChannel(Channel& ch, int32_t vibratoStep, int32_t tremolo);
 

@@ -106,6 +106,25 @@ TEST(Fds, HaltedWaveSitsAtPositionZeroAndTakesGainAtOnce)
     EXPECT_EQ(chip.output(), 40 * 8 * 60);
 }
 
+TEST(Fds, SilentStretchesRunTheWaveOnAsTickByTick)
+{
+    // At gain 0 the chip may jump ahead; the wave must be where ticking
+    // one cycle at a time puts it, and sound the same once the gain returns.
+    Fds whole, cycles;
+    for (Fds* chip : {&whole, &cycles}) {
+        play(*chip, 0x345);
+        chip->write(0x4080, 0x80);
+        EXPECT_EQ(chip->output(), 0);
+    }
+    EXPECT_GT(whole.untilChange(), 1000u);
+    trace(whole, 123457, 123457);
+    trace(cycles, 123457, 1);
+    bool handled = false;
+    EXPECT_EQ(whole.read(0x4091, handled), cycles.read(0x4091, handled));
+    for (Fds* chip : {&whole, &cycles}) chip->write(0x4080, 0xA0);
+    EXPECT_EQ(trace(whole, 20000, 16), trace(cycles, 20000, 16));
+}
+
 TEST(Fds, MasterVolume) {
     for (uint8_t master = 0; master < 4; ++master) {
         Fds chip;

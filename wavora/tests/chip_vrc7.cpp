@@ -118,6 +118,20 @@ TEST(Vrc7, EveryBuiltInInstrumentSoundsOnEveryChannel) {
     }
 }
 
+TEST(Vrc7, SilentStretchesKeepTheOscillatorsInStep) {
+    // Silent, the chip may jump ahead; a note keyed afterwards (with
+    // tremolo, which runs on the sample count) must sound as when every
+    // sample was made.
+    Vrc7 whole, samplewise;
+    for (Vrc7* chip : {&whole, &samplewise}) pureSine(*chip, 0xA1);
+    EXPECT_GT(whole.untilChange(), 100000u);
+    trace(whole, 1234567, 1234567);
+    samples(samplewise, 1234567 / cyclesPerSample);
+    trace(samplewise, 1234567 % cyclesPerSample);
+    for (Vrc7* chip : {&whole, &samplewise}) keyOn(*chip, 0, 0x120, 4, 0x00);
+    EXPECT_EQ(samples(whole, 20000), samples(samplewise, 20000));
+}
+
 TEST(Vrc7, SilentUntilKeyedAndUnknownRegistersDoNothing) {
     Vrc7 chip;
     set(chip, 0x10, 0x80);
