@@ -79,13 +79,15 @@ std::vector<Write> readLog(const std::vector<uint8_t>& log)
 }
 
 // What the test songs' driver writes, read from the song data in the NSF:
-// INIT at $8000 starts with LDA #<song, STA ptr, LDA #>song; records of
+// INIT at $8000 is STA repeat, JSR rewind, and rewind starts with
+// LDA #<song, STA ptr, LDA #>song; records of
 // (address, value) end a block with address high byte 0 and the number of
 // frames to skip ($FF = finished).
 std::vector<Write> driverWrites(const std::string& image, uint32_t calls)
 {
     auto at = [&](uint32_t address) { return uint8_t(image.at(0x80 + address - 0x8000)); };
-    uint32_t ptr = at(0x8001) | at(0x8005) << 8;
+    const uint32_t rewind = at(0x8003) | at(0x8004) << 8;
+    uint32_t ptr = at(rewind + 1) | at(rewind + 5) << 8;
     std::vector<Write> writes;
     uint32_t wait = 0;
     for (uint32_t call = 1; call <= calls; ++call) {
