@@ -69,11 +69,20 @@ void Vrc6::write(uint16_t address, uint8_t value) {
     }
 }
 
+// Steps until a pulse's output next changes: a high stretch lasts down to
+// step 0, a low one down to the duty; the digitised mode and volume 0
+// never change.
+uint32_t Vrc6::Pulse::stepsToChange() const {
+    if ((control & 0x80) || (control & 0x0F) == 0) return 0;
+    const uint8_t duty = (control >> 4) & 0x07;
+    return step <= duty ? step + 1u : uint32_t(step - duty);
+}
+
 uint32_t Vrc6::untilChange() const {
     if (halt_) return idle;
     uint32_t next = idle;
     for (const Pulse& p : pulse_)
-        if (p.enabled) next = std::min(next, p.count);
+        if (p.enabled && p.stepsToChange()) next = std::min(next, p.count + (p.stepsToChange() - 1) * dividerLength(p.period));
     if (saw_.enabled) next = std::min(next, saw_.count);
     return next;
 }
@@ -82,11 +91,14 @@ void Vrc6::advance(uint32_t cycles) {
     if (halt_) return;
     for (Pulse& p : pulse_) {
         if (!p.enabled) continue;
-        p.count -= cycles;
-        if (p.count == 0) {
-            p.step = (p.step - 1) & 0x0F;
-            p.count = dividerLength(p.period);
+        if (cycles < p.count) {
+            p.count -= cycles;
+            continue;
         }
+        const uint32_t length = dividerLength(p.period);
+        const uint32_t past = cycles - p.count;
+        p.step = uint8_t((p.step - 1 - past / length) & 0x0F);
+        p.count = length - past % length;
     }
     if (saw_.enabled) {
         saw_.count -= cycles;

@@ -29,6 +29,7 @@ private:
         uint8_t step = 15;     // 16-step duty counter, counts down
         uint32_t count = 1;    // cycles to the next step
         int32_t output() const;
+        uint32_t stepsToChange() const;  // 0: none coming
     };
     struct Saw {
         uint8_t rate = 0;      // accumulator rate, 6 bits
