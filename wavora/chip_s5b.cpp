@@ -26,6 +26,11 @@ constexpr uint32_t ticksUntil(uint32_t count, uint32_t period) { return count + 
 uint32_t countOn(uint32_t& count, uint32_t period, uint32_t ticks) {
     if (count >= period) count = period - 1;
     count += ticks;
+    if (count < period) return 0;
+    if (count < 2 * period) {
+        count -= period;
+        return 1;
+    }
     const uint32_t events = count / period;
     count %= period;
     return events;
