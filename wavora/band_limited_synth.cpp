@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace wavora {
 
@@ -56,24 +53,6 @@ void BandLimitedSynth::configure(uint32_t cpuHz, int32_t rate)
     start_ = 0;
     buffer_.assign(kMaxSamples + 2 * kTaps, 0.0f);
     kernel_ = &stepKernel();
-}
-
-void BandLimitedSynth::addStep(Cycle time, float delta)
-{
-    const int64_t position = time * samplesPerCycle_;
-    int64_t index = (position >> kFractionBits) - start_;
-    const int phase = static_cast<int>(position >> (kFractionBits - kPhaseBits)) & (kPhases - 1);
-    index = std::max<int64_t>(index, 0);
-    if (index + kTaps > static_cast<int64_t>(buffer_.size())) return;
-    const float* taps = (*kernel_)[phase].data();
-    float* out = buffer_.data() + index;
-#if defined(__SSE2__)
-    const __m128 scale = _mm_set1_ps(delta);
-    for (int tap = 0; tap < kTaps; tap += 4)
-        _mm_storeu_ps(out + tap, _mm_add_ps(_mm_loadu_ps(out + tap), _mm_mul_ps(scale, _mm_loadu_ps(taps + tap))));
-#else
-    for (int tap = 0; tap < kTaps; ++tap) out[tap] += delta * taps[tap];
-#endif
 }
 
 Cycle BandLimitedSynth::cycleAfterSamples(int count) const

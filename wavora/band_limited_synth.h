@@ -6,6 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "clock.h"
 
@@ -21,7 +24,23 @@ public:
     // Sets the clocks and empties the output (time 0 = sample 0).
     void configure(uint32_t cpuHz, int32_t rate);
     // A step of `delta` in the output level at CPU cycle `time`.
-    void addStep(Cycle time, float delta);
+    void addStep(Cycle time, float delta)
+    {
+        const int64_t position = time * samplesPerCycle_;
+        int64_t index = (position >> kFractionBits) - start_;
+        const int phase = static_cast<int>(position >> (kFractionBits - kPhaseBits)) & ((1 << kPhaseBits) - 1);
+        if (index < 0) index = 0;
+        if (index + kTaps > static_cast<int64_t>(buffer_.size())) return;
+        const float* taps = (*kernel_)[phase].data();
+        float* out = buffer_.data() + index;
+#if defined(__SSE2__)
+        const __m128 scale = _mm_set1_ps(delta);
+        for (int tap = 0; tap < kTaps; tap += 4)
+            _mm_storeu_ps(out + tap, _mm_add_ps(_mm_loadu_ps(out + tap), _mm_mul_ps(scale, _mm_loadu_ps(taps + tap))));
+#else
+        for (int tap = 0; tap < kTaps; ++tap) out[tap] += delta * taps[tap];
+#endif
+    }
     // The first CPU cycle whose steps no longer reach the next `count` samples.
     Cycle cycleAfterSamples(int count) const;
     // The level differences of the next samples (at least kMaxSamples);

@@ -43,20 +43,38 @@ void convert(const float* levels, int16_t* out, int count, float scale)
 
 void OutputFilter::run(const float* deltas, int16_t* out, int count, float scale)
 {
-    // The filter first, four samples a round: each level is found from the
-    // level before the round, so the rounds' multiply-adds do not wait on
-    // one another. Then the conversion, which the compiler can vectorise.
     count = std::min(count, kMaxCount);
     // Silence stays silence: nothing to filter.
     if (output_ == 0 && std::all_of(deltas, deltas + count, [](float d) { return d == 0; })) {
         std::fill(out, out + count, int16_t{0});
         return;
     }
+    // Four samples a round: each level is found from the level before the
+    // round (level k = a^k (level + d0) + a^(k-1) d1 + ... + a dk-1), so the
+    // rounds' multiply-adds do not wait on one another.
     const float a = coefficient_;
     const float a2 = a * a, a3 = a2 * a, a4 = a3 * a;
     float level = output_;  // kept in a register: the deltas may not alias it
     std::array<float, kMaxCount> levels;
     int i = 0;
+#if defined(__SSE2__)
+    const __m128 p0 = _mm_setr_ps(a, a2, a3, a4);
+    const __m128 p1 = _mm_setr_ps(0, a, a2, a3);
+    const __m128 p2 = _mm_setr_ps(0, 0, a, a2);
+    const __m128 p3 = _mm_setr_ps(0, 0, 0, a);
+    __m128 carried = _mm_set1_ps(level);
+    for (; i + 4 <= count; i += 4) {
+        const __m128 d = _mm_loadu_ps(deltas + i);
+        const __m128 first = _mm_add_ps(carried, _mm_shuffle_ps(d, d, _MM_SHUFFLE(0, 0, 0, 0)));
+        const __m128 rest = _mm_add_ps(_mm_mul_ps(p1, _mm_shuffle_ps(d, d, _MM_SHUFFLE(1, 1, 1, 1))),
+                                       _mm_add_ps(_mm_mul_ps(p2, _mm_shuffle_ps(d, d, _MM_SHUFFLE(2, 2, 2, 2))),
+                                                  _mm_mul_ps(p3, _mm_shuffle_ps(d, d, _MM_SHUFFLE(3, 3, 3, 3)))));
+        const __m128 result = _mm_add_ps(_mm_mul_ps(p0, first), rest);
+        _mm_storeu_ps(levels.data() + i, result);
+        carried = _mm_shuffle_ps(result, result, _MM_SHUFFLE(3, 3, 3, 3));
+    }
+    level = _mm_cvtss_f32(carried);
+#else
     for (; i + 4 <= count; i += 4) {
         const float d0 = level + deltas[i], d1 = deltas[i + 1], d2 = deltas[i + 2], d3 = deltas[i + 3];
         levels[i] = a * d0;
@@ -64,6 +82,7 @@ void OutputFilter::run(const float* deltas, int16_t* out, int count, float scale
         levels[i + 2] = a3 * d0 + a2 * d1 + a * d2;
         level = levels[i + 3] = a4 * d0 + a3 * d1 + a2 * d2 + a * d3;
     }
+#endif
     for (; i < count; ++i) level = levels[i] = a * (level + deltas[i]);
     // In silence the level decays towards 0; stop it before it becomes a
     // denormal float, whose arithmetic is many times slower.

@@ -1,35 +1,7 @@
 #include "pulse_channel.h"
 
-#include <array>
-
 namespace wavora {
 
-namespace {
-// The eight steps of each duty as heard, from the step a $4003 write resets to.
-constexpr std::array<std::array<uint8_t, 8>, 4> kDutySteps = {{
-    {0, 1, 0, 0, 0, 0, 0, 0},
-    {0, 1, 1, 0, 0, 0, 0, 0},
-    {0, 1, 1, 1, 1, 0, 0, 0},
-    {1, 0, 0, 1, 1, 1, 1, 1},
-}};
-// For each duty and step, how many steps until the output changes.
-constexpr std::array<std::array<uint8_t, 8>, 4> kStepsToChange = [] {
-    std::array<std::array<uint8_t, 8>, 4> table{};
-    for (int duty = 0; duty < 4; ++duty)
-        for (int step = 0; step < 8; ++step) {
-            int n = 1;
-            while (n < 8 && kDutySteps[duty][(step + n) & 7] == kDutySteps[duty][step]) ++n;
-            table[duty][step] = static_cast<uint8_t>(n);
-        }
-    return table;
-}();
-
-}  // namespace
-
-int PulseChannel::stepsToChange() const
-{
-    return kStepsToChange[duty_][step_];
-}
 
 void PulseChannel::reset()
 {
@@ -99,10 +71,5 @@ void PulseChannel::advanceToChange()
     timer.next += steps * timer.period;
 }
 
-uint8_t PulseChannel::output() const
-{
-    if (!length.active() || muted() || kDutySteps[duty_][step_] == 0) return 0;
-    return envelope_.volume();
-}
 
 }  // namespace wavora

@@ -42,10 +42,5 @@ void TriangleChannel::clockTimer()
     timer.next += timer.period;
 }
 
-float TriangleChannel::output() const
-{
-    if (running() && period_ < 2) return 7.5f;
-    return static_cast<float>(step_ < 16 ? 15 - step_ : step_ - 16);
-}
 
 }  // namespace wavora

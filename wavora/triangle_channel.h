@@ -22,7 +22,11 @@ public:
     // The sequence moves only while both counters run; periods below 2
     // are ultrasonic and only ever heard as their average.
     bool sounding() const { return running() && period_ >= 2; }
-    float output() const;
+    float output() const
+    {
+        if (running() && period_ < 2) return 7.5f;
+        return static_cast<float>(step_ < 16 ? 15 - step_ : step_ - 16);
+    }
 
     ChannelTimer timer;
     LengthCounter length;

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kSeconds = 30;
-constexpr int kRounds = 5;
+constexpr int kRounds = 15;
 
 double secondsSince(std::chrono::steady_clock::time_point start)
 {
