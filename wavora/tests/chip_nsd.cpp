@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -167,4 +168,30 @@ TEST(ChipNsd, CpuLogsHoldTheSameWritesInTimeOrder)
             EXPECT_LT(frame, vsync[i].group + 1) << name << " " << i;
         }
     }
+}
+
+TEST(ChipNsd, TheExampleSongPlaysOnTheVrc6)
+{
+    // The VRC6 version of the example song: its log holds the driver's
+    // VRC6 writes beside the NES noise's, and it renders loud.
+    const std::string image = kit::readFile(kit::sourcePath("examples/wavora-chips/lights_vrc6.nsf"));
+    ASSERT_EQ(uint8_t(image.at(0x7B)), 0x01);
+    const std::vector<Write> log = readLog(recordLog(image, 1, 10));
+    const long vrc6 = std::count_if(log.begin(), log.end(), [](const Write& w) { return w.address >= 0x9000 && w.address <= 0xB002; });
+    const long noise = std::count_if(log.begin(), log.end(), [](const Write& w) { return w.address >= 0x400C && w.address <= 0x400F; });
+    EXPECT_GT(vrc6, 200);
+    EXPECT_GT(noise, 50);
+    TUNEBOX_HANDLE song = TUNEBOX_Load(image.data(), uint32_t(image.size()));
+    ASSERT_NE(song, nullptr);
+    TUNEBOX_SetSongNo(song, 1);
+    TUNEBOX_SetFrequency(song, 44100);
+    TUNEBOX_Reset(song);
+    std::vector<int16_t> samples(2048);
+    double sum = 0;
+    for (int i = 0; i < 100; ++i) {
+        TUNEBOX_Render(song, samples.data(), 2048);
+        for (int16_t s : samples) sum += double(s) * s;
+    }
+    TUNEBOX_Terminate(song);
+    EXPECT_GT(std::sqrt(sum / (100 * 2048)), 3000);
 }
