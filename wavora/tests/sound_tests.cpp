@@ -35,6 +35,18 @@ TEST(SoundPitch, EachChannelPlaysItsPeriodsFrequency)
     }
 }
 
+// PAL songs run the CPU at the PAL clock: the same period sounds lower.
+TEST(SoundPitch, PalSongsPlayAtThePalClock)
+{
+    for (uint8_t region : {0, 1}) {
+        NsfImage image = steadyPulse(253, 2);
+        image.region = region;
+        const Samples samples = renderSong(image.bytes(), 1, 48000, 0.5);
+        const double clock = region ? 1662607.0 : kNtscHz;
+        EXPECT_NEAR(pitchHz(samples, 48000, 9600, 4800), clock / (16 * 254), clock / (16 * 254) * 0.005) << int(region);
+    }
+}
+
 // Each steady note sounds from the first play call for 30 calls, rests 30,
 // sounds 30 more, then is silent: blocks of 10 ms well inside each stretch
 // must be sounding or silent accordingly.
