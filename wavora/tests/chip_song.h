@@ -72,7 +72,13 @@ inline double filterGain(double hz)
     return x / std::hypot(1.0, x);
 }
 
-inline double pitchOf(const Samples& s, Stretch w, int rate = kChipRate) { return pitchHz(s, rate, w.first, w.count); }
+// Pitch of a stretch; 0 when the stretch (and the longest period looked
+// for beyond it) does not lie within the samples.
+inline double pitchOf(const Samples& s, Stretch w, int rate = kChipRate)
+{
+    if (w.first + w.count + size_t(rate / 40) + 2 > s.size()) return 0;
+    return pitchHz(s, rate, w.first, w.count);
+}
 
 inline double decibels(double ratio) { return 20 * std::log10(ratio); }
 

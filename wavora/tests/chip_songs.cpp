@@ -260,3 +260,24 @@ TEST(ChipSongs, TwoChipsInOneSongBothPlay)
     EXPECT_NEAR(toneLevel(s, noteBody(1), vrc6), toneLevel(s, noteBody(2), vrc6), 0.03 * toneLevel(s, noteBody(2), vrc6));
     EXPECT_NEAR(toneLevel(s, noteBody(1), s5b), toneLevel(s, noteBody(3), s5b), 0.03 * toneLevel(s, noteBody(3), s5b));
 }
+
+TEST(ChipSongs, PalSongsRunEachChipOnItsClock)
+{
+    // The same songs marked PAL: chips clocked by the CPU follow its PAL
+    // clock; the VRC7 keeps its own crystal. Play calls come every 19997 us.
+    constexpr double palCpuHz = 1662607.0, palFrame = 0.019997;
+    auto palBody = [](int slot) {
+        const double from = (1 + 90.0 * slot + 10) * palFrame, to = (1 + 90.0 * slot + 50) * palFrame;
+        return Stretch{size_t(from * kChipRate), size_t((to - from) * kChipRate)};
+    };
+    struct Row { const char* song; int slot; double hz; };
+    for (const Row& r : {Row{"chip_vrc6", 1, palCpuHz / (16 * 254)}, Row{"chip_s5b", 2, palCpuHz / (32 * 190)},
+                         Row{"chip_n163", 1, palCpuHz * 0x0F1B / (15.0 * 65536 * 16)},
+                         Row{"chip_fds", 1, palCpuHz * 0x407 / 4194304}, Row{"chip_mmc5", 2, palCpuHz / (16 * 428)},
+                         Row{"chip_vrc7", 1, kVrc7Hz * 0x122 / (1 << 15)}}) {
+        std::string image = testSong(r.song);
+        image[0x7A] = 1;
+        const Samples s = renderSong(image, 1, kChipRate, 6.0);
+        EXPECT_NEAR(pitchOf(heard(s), palBody(r.slot)), r.hz, r.hz * 0.005) << r.song;
+    }
+}
