@@ -17,7 +17,7 @@ namespace wavora {
 class BandLimitedSynth {
 public:
     static constexpr int kMaxSamples = 2048;  // the most samples taken at once
-    static constexpr int kTaps = 32;          // kernel length in output samples
+    static constexpr int kTaps = 24;          // kernel length in output samples
     static constexpr int kPhaseBits = 6;      // kernel phases per output sample: 64
     using Kernel = std::array<std::array<float, kTaps>, 1 << kPhaseBits>;
 

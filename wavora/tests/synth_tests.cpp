@@ -89,10 +89,11 @@ TEST(Mixer, LinesAddWithTheirGainsAndTheOutputFiltersDc)
     b.set(100, 0.2f);
     std::vector<int16_t> out(2048);
     mixer.takeSamples(out.data(), 2048);
-    // 0.1 + 0.5 x 0.2 = 0.2 of full scale just after the step (about 19
-    // samples in, after the kernel's delay), then the high-pass lets it fall
-    // back towards 0: at sample 60 by exp(-2 pi 37 Hz x 41 / 44100).
-    EXPECT_NEAR(out[60], 0.2 * 64000 * std::exp(-2 * std::acos(-1.0) * 37 * 41 / 44100), 300);
+    // 0.1 + 0.5 x 0.2 = 0.2 of full scale just after the step (at its time
+    // plus the kernel's delay of half its taps), then the high-pass lets it
+    // fall back towards 0: by sample 60 by exp(-2 pi 37 Hz x samples since).
+    const double since = 60 - (100.0 * 44100 / kClock + BandLimitedSynth::kTaps / 2);
+    EXPECT_NEAR(out[60], 0.2 * 64000 * std::exp(-2 * std::acos(-1.0) * 37 * since / 44100), 300);
     for (int i = 0; i < 40; ++i) mixer.takeSamples(out.data(), 2048);
     EXPECT_LT(std::abs(out.back()), 5);
     mixer.configure(kClock, 44100);
