@@ -9,10 +9,6 @@ namespace wavora {
 
 namespace {
 
-// Length-counter loads by bits 7-3 of $5003/$5007: the NES chip's table.
-constexpr uint8_t lengthTable[32] = {10, 254, 20, 2,  40, 4,  80, 6,  160, 8,  60, 10, 14, 12, 26, 14,
-                                     12, 16,  24, 18, 48, 20, 96, 22, 192, 24, 72, 26, 16, 28, 32, 30};
-
 // Sequencer output per duty, in the order heard.
 constexpr uint8_t dutyTable[4][8] = {
     {0, 1, 0, 0, 0, 0, 0, 0}, {0, 1, 1, 0, 0, 0, 0, 0}, {0, 1, 1, 1, 1, 0, 0, 0}, {1, 0, 0, 1, 1, 1, 1, 1}};
@@ -21,45 +17,36 @@ constexpr uint32_t timerLength(uint16_t period) { return (uint32_t(period) + 1) 
 
 }  // namespace
 
-int32_t Mmc5::Pulse::level() const { return (control & 0x10) ? (control & 0x0F) : decay; }
-
 int32_t Mmc5::Pulse::output() const {
-    if (length == 0 || !dutyTable[control >> 6][step]) return 0;
+    if (!length.active() || !dutyTable[control >> 6][step]) return 0;
     return level();
 }
 
-// One tick of the fixed frame clock. The hardware notes believe the length
-// counter is clocked at the envelope rate (twice the NES chip's half-frame
-// rate) without bench tests; we do that.
+// One tick of the fixed frame clock, the NES chip's envelope and length
+// counter. The hardware notes believe the length counter is clocked at the
+// envelope rate (twice the NES chip's half-frame rate) without bench tests;
+// we do that. The length table is the NES chip's (the notes' one claimed
+// difference contradicts the NES length table itself).
 void Mmc5::Pulse::clockFrame() {
-    const uint8_t volume = control & 0x0F;
-    if (envelopeStart) {
-        envelopeStart = false;
-        decay = 15;
-        envelopeDivider = volume;
-    } else if (envelopeDivider == 0) {
-        envelopeDivider = volume;
-        if (decay > 0)
-            --decay;
-        else if (control & 0x20)
-            decay = 15;
-    } else {
-        --envelopeDivider;
-    }
-    if (!(control & 0x20) && length > 0) --length;
+    envelope.clockQuarterFrame();
+    length.clockHalfFrame();
 }
 
 void Mmc5::write(uint16_t address, uint8_t value) {
     if (address >= 0x5000 && address <= 0x5007) {
         Pulse& p = pulse_[(address >> 2) & 1];
         switch (address & 3) {
-        case 0: p.control = value; break;
+        case 0:
+            p.control = value;
+            p.envelope.setControl(value);
+            p.length.setHalt(value & 0x20);
+            break;
         case 1: break;  // no sweep unit
         case 2: p.period = uint16_t((p.period & 0x700) | value); break;
         case 3:
             p.period = uint16_t((p.period & 0xFF) | ((value & 7) << 8));
-            if (p.enabled) p.length = lengthTable[value >> 3];
-            p.envelopeStart = true;
+            p.length.load(value);
+            p.envelope.restart();
             p.step = 0;
             p.count = timerLength(p.period);
             break;
@@ -80,10 +67,7 @@ void Mmc5::write(uint16_t address, uint8_t value) {
             pcm_ = value;
         break;
     case 0x5015:
-        for (int i = 0; i < 2; ++i) {
-            pulse_[i].enabled = value & (1 << i);
-            if (!pulse_[i].enabled) pulse_[i].length = 0;
-        }
+        for (int i = 0; i < 2; ++i) pulse_[i].length.setEnabled(value & (1 << i));
         break;
     case 0x5205: multiplicand_ = value; break;
     case 0x5206: multiplier_ = value; break;
@@ -100,7 +84,7 @@ uint8_t Mmc5::read(uint16_t address, bool& handled) {
         pcmIrq_ = false;
         return status;
     }
-    case 0x5015: return uint8_t((pulse_[0].length > 0 ? 1 : 0) | (pulse_[1].length > 0 ? 2 : 0));
+    case 0x5015: return uint8_t((pulse_[0].length.active() ? 1 : 0) | (pulse_[1].length.active() ? 2 : 0));
     case 0x5205: return uint8_t(product);
     case 0x5206: return uint8_t(product >> 8);
     default: handled = false; return 0;
@@ -120,14 +104,14 @@ uint32_t Mmc5::untilChange() const {
     uint32_t next = frameCount_;
     // A channel at level 0 stays silent until a frame clock or a write.
     for (const Pulse& p : pulse_)
-        if (p.length > 0 && p.level() > 0) next = std::min(next, p.untilOutputChange());
+        if (p.length.active() && p.level() > 0) next = std::min(next, p.untilOutputChange());
     return next;
 }
 
 void Mmc5::advance(uint32_t cycles) {
     for (Pulse& p : pulse_) {
         // A silent channel's timer stops; a new note resets its phase anyway.
-        if (p.length == 0) continue;
+        if (!p.length.active()) continue;
         if (cycles < p.count) {
             p.count -= cycles;
             continue;

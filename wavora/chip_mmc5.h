@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "apu_units.h"
 #include "sound_chip.h"
 
 namespace wavora {
@@ -30,14 +31,11 @@ private:
     struct Pulse {
         uint8_t control = 0;   // DDLC VVVV
         uint16_t period = 0;   // 11 bits
-        uint8_t length = 0;
-        bool enabled = false;  // $5015 bit
+        LengthCounter length;
+        Envelope envelope;
         uint8_t step = 0;      // 8-step sequencer
         uint32_t count = 2;
-        bool envelopeStart = false;
-        uint8_t envelopeDivider = 0;
-        uint8_t decay = 0;
-        int32_t level() const;   // volume or envelope level
+        int32_t level() const { return envelope.volume(); }
         int32_t output() const;
         uint32_t untilOutputChange() const;
         void clockFrame();
