@@ -196,6 +196,8 @@ void Fds::advance(uint32_t cycles) {
     clockWave();
 }
 
+// The DAC is taken as linear; the steps measured at binary boundaries are
+// not settled in the hardware notes. The gain works as a linear factor.
 int32_t Fds::output() const { return int32_t(sample_) * outputGain_ * masterLevel[master_]; }
 
 namespace {

@@ -152,6 +152,8 @@ uint8_t Sunsoft5b::channelLevel(int channel) const {
     return (volume & 0x10) ? envelopeLevel_ : uint8_t(((volume & 0x0F) << 1) | 1);
 }
 
+// The channels are summed linearly; the board's amplifier, which the notes
+// say turns non-linear when loud, is not modelled (its study is unfinished).
 int32_t Sunsoft5b::output() const { return dacLevel[channelLevel(0)] + dacLevel[channelLevel(1)] + dacLevel[channelLevel(2)]; }
 
 namespace {

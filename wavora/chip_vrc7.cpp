@@ -26,8 +26,10 @@ constexpr uint32_t multiplierTimesTwo[16] = {1, 2, 4, 6, 8, 10, 12, 14, 16, 18, 
 // Key-level scaling at octave 7 by the top four F-number bits, in 0.75 dB.
 constexpr int32_t keyScaleBase[16] = {0, 24, 32, 37, 40, 43, 45, 47, 48, 50, 51, 52, 53, 54, 55, 56};
 
-// Vibrato: eight steps of a triangle, as F-number offsets in 1/256 of the
-// F-number (about +-14 cents at the peaks).
+// Vibrato: eight steps of a triangle, one per 1024 samples (6.1 Hz), as
+// F-number offsets in 1/256 of the F-number (about +-14 cents at the
+// peaks). Like the tremolo below, this was measured on the chip the VRC7
+// derives from, not on a VRC7 itself; we take it as the same.
 constexpr int32_t vibratoStep[8] = {0, 1, 2, 1, 0, -1, -2, -1};
 
 // Quarter sine as attenuation: round(-log2(sin((i + 0.5) / 256 * pi / 2)) * 256),
@@ -210,6 +212,8 @@ void Vrc7::advance(uint32_t cycles) {
 }
 
 void Vrc7::step() {
+    // Tremolo: a 210-step triangle, one step per 64 samples (3.7 Hz), down
+    // to 13 envelope steps (4.9 dB).
     const uint32_t tremoloPosition = (sampleCount_ >> 6) % 210;
     const int32_t tremolo = int32_t(tremoloPosition < 105 ? tremoloPosition : 209 - tremoloPosition) >> 3;
     const int32_t vibrato = vibratoStep[(sampleCount_ >> 10) & 7];
