@@ -1,4 +1,4 @@
-// Sunsoft 5B sound: a three-channel square-wave generator of the AY family
+// Sunsoft 5B sound: a three-channel square-wave generator
 // clocked at the CPU rate with its divider halved. Three tone channels,
 // one noise generator, one envelope generator, and a logarithmic DAC of
 // 1.5 dB per step. `output` is the linear sum of the three channels, in

@@ -1,4 +1,4 @@
-// Konami VRC6 sound: two pulse channels with sixteen-step duty (or the
+// VRC6 sound: two pulse channels with sixteen-step duty (or the
 // digitised constant-output mode), a sawtooth, and the frequency-control
 // register $9003. The three outputs go through one linear DAC; `output`
 // is their plain sum (0..61).

@@ -1,4 +1,4 @@
-// Konami VRC7 sound: six two-operator FM channels (a modulator bending the
+// VRC7 sound: six two-operator FM channels (a modulator bending the
 // phase of a carrier), each playing one of 15 built-in instruments or the
 // custom one in registers $00-$07. The chip runs from its own 3.58 MHz
 // clock and makes one sample every 72 of its clocks (49716 Hz); `output` is
