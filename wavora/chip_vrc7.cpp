@@ -1,9 +1,10 @@
 #include "chip_vrc7.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "chip_runner.h"
-#include <cmath>
 
 namespace wavora {
 
@@ -82,17 +83,37 @@ constexpr uint32_t rateIncrement(uint32_t rate) {
     return rate == 0 ? 0 : (4 + (rate & 3)) << ((rate >> 2) + 1);
 }
 
+// The sine's attenuation over a whole 10-bit wave index, its sign in bit
+// 15 (set in the negative half), folded out of the quarter table once.
+constexpr std::array<uint16_t, 1024> makeFullSine() {
+    std::array<uint16_t, 1024> table{};
+    for (uint32_t index = 0; index < 1024; ++index) {
+        const uint32_t quarter = (index & 256) ? 255 - (index & 255) : index & 255;
+        table[index] = uint16_t(logSine[quarter] | ((index & 512) ? 0x8000 : 0));
+    }
+    return table;
+}
+constexpr std::array<uint16_t, 1024> fullSine = makeFullSine();
+
+// The amplitude of a total attenuation below 13 octaves (in 1/256 octave).
+constexpr int32_t audibleLog = 13 * 256;
+constexpr std::array<uint16_t, audibleLog> makeAmplitude() {
+    std::array<uint16_t, audibleLog> table{};
+    for (int32_t total = 0; total < audibleLog; ++total) table[size_t(total)] = uint16_t(exponent[total & 255] >> (total >> 8));
+    return table;
+}
+constexpr std::array<uint16_t, audibleLog> amplitudeOf = makeAmplitude();
+
 // One operator's output for a 10-bit wave index and an attenuation in
 // envelope steps; a half-wave operator is silent in the negative half.
-int32_t operatorOutput(uint32_t index, int32_t attenuation, bool halfWave) {
-    index &= 1023;
-    if (halfWave && (index & 512)) return 0;
-    uint32_t quarter = index & 255;
-    if (index & 256) quarter = 255 - quarter;
-    const int32_t total = logSine[quarter] + attenuation * logPerStep;
-    if (total >= 13 * 256) return 0;
-    const int32_t amplitude = exponent[total & 255] >> (total >> 8);
-    return (index & 512) ? -amplitude : amplitude;
+inline int32_t operatorOutput(uint32_t index, int32_t attenuation, bool halfWave) {
+    const uint32_t wave = fullSine[index & 1023];
+    const bool negative = wave & 0x8000;
+    if (halfWave && negative) return 0;
+    const int32_t total = int32_t(wave & 0x7FFF) + attenuation * logPerStep;
+    if (total >= audibleLog) return 0;
+    const int32_t amplitude = amplitudeOf[size_t(total)];
+    return negative ? -amplitude : amplitude;
 }
 
 }  // namespace
@@ -135,7 +156,10 @@ void Vrc7::keyChange(int channel, bool on) {
     settle(channel);
     Channel& ch = channels_[channel];
     ch.key = on;
-    if (on) ch.feedback[0] = ch.feedback[1] = 0;
+    if (on) {
+        ch.feedback[0] = ch.feedback[1] = 0;
+        silent_ = false;
+    }
     for (int i = 0; i < 2; ++i) {
         Operator& op = ch.op[i];
         if (on) {
@@ -152,6 +176,7 @@ void Vrc7::settle(int channel) {
     Channel& ch = channels_[channel];
     if (!ch.stale) return;
     ch.stale = false;
+    ch.incrementsAt = noVibrato;
     const uint8_t* p = patch(channel);
     const uint8_t high = regs_[0x20 + channel];
     ch.fnumber = regs_[0x10 + channel] | ((high & 0x01) << 8);
@@ -185,15 +210,8 @@ void Vrc7::settle(int channel) {
     }
 }
 
-// Every carrier fully released: the output stays 0 until a key-on.
-bool Vrc7::silent() const {
-    for (const Channel& ch : channels_)
-        if (ch.op[1].stage != Stage::Release || ch.op[1].level != maxLevel) return false;
-    return true;
-}
-
 uint32_t Vrc7::untilChange() const {
-    if (silent()) return silentStretch;
+    if (silent_) return silentStretch;
     return std::max<uint32_t>(1, (untilSample_ + 0xFFFF) >> 16);
 }
 
@@ -218,11 +236,17 @@ void Vrc7::step() {
     const int32_t tremolo = int32_t(tremoloPosition < 105 ? tremoloPosition : 209 - tremoloPosition) >> 3;
     const int32_t vibrato = vibratoStep[(sampleCount_ >> 10) & 7];
     int32_t sum = 0;
+    bool silent = true;
     for (int c = 0; c < 6; ++c) {
-        settle(c);
-        sum += runChannel(channels_[c], vibrato, tremolo);
+        Channel& ch = channels_[c];
+        // A fully released carrier is off; nothing of the channel is heard.
+        if (ch.op[1].stage == Stage::Release && ch.op[1].level == maxLevel) continue;
+        if (ch.stale) settle(c);
+        sum += runChannel(ch, vibrato, tremolo);
+        silent = silent && ch.op[1].stage == Stage::Release && ch.op[1].level == maxLevel;
     }
     output_ = sum;
+    silent_ = silent;
     ++sampleCount_;
 }
 
@@ -252,8 +276,6 @@ void Vrc7::Operator::runEnvelope() {
 int32_t Vrc7::runChannel(Channel& ch, int32_t vibratoStep, int32_t tremolo) {
     Operator& mod = ch.op[0];
     Operator& car = ch.op[1];
-    // A fully released carrier is off; nothing of the channel is heard.
-    if (car.stage == Stage::Release && car.level == maxLevel) return 0;
     mod.runEnvelope();
     car.runEnvelope();
 
@@ -270,11 +292,16 @@ int32_t Vrc7::runChannel(Channel& ch, int32_t vibratoStep, int32_t tremolo) {
                                           int32_t(car.level >> 16) + car.set.attenuation + (car.set.tremolo ? tremolo : 0),
                                           car.set.halfWave);
 
-    const int32_t vibrato = int32_t(ch.fnumber) * vibratoStep >> 8;
-    for (Operator* op : {&mod, &car}) {
-        const uint32_t f = uint32_t(int32_t(ch.fnumber) + (op->set.vibrato ? vibrato : 0));
-        op->phase = (op->phase + ((f << ch.octave) * op->set.multiplier)) & 0xFFFFF;
+    if (ch.incrementsAt != vibratoStep) {
+        ch.incrementsAt = vibratoStep;
+        const int32_t vibrato = int32_t(ch.fnumber) * vibratoStep >> 8;
+        for (Operator* op : {&mod, &car}) {
+            const uint32_t f = uint32_t(int32_t(ch.fnumber) + (op->set.vibrato ? vibrato : 0));
+            op->increment = (f << ch.octave) * op->set.multiplier;
+        }
     }
+    mod.phase = (mod.phase + mod.increment) & 0xFFFFF;
+    car.phase = (car.phase + car.increment) & 0xFFFFF;
     return carOut;
 }
 

@@ -27,6 +27,7 @@ public:
     static constexpr uint32_t silentStretch = 1u << 20;
 
 private:
+    static constexpr int32_t noVibrato = -128;  // increments not worked out
     enum class Stage : uint8_t { Attack, Decay, Sustain, Release };
     // What an operator's registers come to, worked out when they change.
     struct Setting {
@@ -38,6 +39,7 @@ private:
     };
     struct Operator {
         uint32_t phase = 0;      // 20 bits; the top 10 index the wave
+        uint32_t increment = 0;  // phase step per sample at the current vibrato
         uint32_t level = 127u << 16;  // attenuation in 0.375 dB steps, 16 fraction bits
         Stage stage = Stage::Release;
         Setting set;
@@ -50,13 +52,13 @@ private:
         unsigned feedbackShift = 0;  // 0: no feedback
         bool key = false;
         bool stale = true;       // registers changed since the setting was made
+        int32_t incrementsAt = noVibrato;  // the vibrato step the increments are for
     };
 
     void writeRegister(uint8_t reg, uint8_t value);
     void keyChange(int channel, bool on);
     const uint8_t* patch(int channel) const;
     void settle(int channel);
-    bool silent() const;
     void step();
     int32_t runChannel(Channel& ch, int32_t vibratoStep, int32_t tremolo);
 
@@ -67,6 +69,7 @@ private:
     uint32_t untilSample_;       // the same unit
     uint32_t sampleCount_ = 0;   // drives both low-frequency oscillators
     int32_t output_ = 0;
+    bool silent_ = true;         // every carrier fully released
 };
 
 // The chip on the player's bus and mixer (expansion bit 1).
