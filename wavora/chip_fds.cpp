@@ -31,10 +31,14 @@ uint32_t Fds::envelopePeriod(const Envelope& e) const {
     return 8u * ((e.control & 0x3F) + 1u) * (envelopeSpeed_ + 1u);
 }
 
-// A speed of 0 in $408A, $4083 bit 6 and a halted wave all stop the envelopes.
-bool Fds::envelopesRun() const { return envelopeSpeed_ != 0 && !envelopeHalt_ && !waveHalt_; }
-
 void Fds::write(uint16_t address, uint8_t value) {
+    writeRegister(address, value);
+    // A speed of 0 in $408A, $4083 bit 6 and a halted wave all stop the envelopes.
+    envelopesRun_ = envelopeSpeed_ != 0 && !envelopeHalt_ && !waveHalt_;
+    silent_ = silentUntilWritten();
+}
+
+void Fds::writeRegister(uint16_t address, uint8_t value) {
     if (address == 0x4023) {
         soundOn_ = value & 0x02;
         return;
@@ -147,7 +151,7 @@ bool Fds::silentUntilWritten() const {
 }
 
 uint32_t Fds::untilChange() const {
-    if (silentUntilWritten()) return silentStretch;
+    if (silent_) return silentStretch;
     uint32_t next = tickCount_;
     if (envelopesRun()) next = std::min({next, volume_.count, mod_.count});
     return next;
@@ -174,26 +178,35 @@ void Fds::advanceSilently(uint32_t cycles) {
     if (!waveWritable_) sample_ = wave_[waveAccumulator_ >> 18];
 }
 
+// The state the silence depends on changes only on a register write, an
+// envelope tick or the gain latched as the wave passes position 0.
 void Fds::advance(uint32_t cycles) {
-    if (silentUntilWritten()) {
+    if (silent_) {
         advanceSilently(cycles);
         return;
     }
+    bool clocked = false;
     if (envelopesRun()) {
         if ((volume_.count -= cycles) == 0) {
             volume_.count = envelopePeriod(volume_);
             volume_.clock();
+            clocked = true;
         }
         if ((mod_.count -= cycles) == 0) {
             mod_.count = envelopePeriod(mod_);
             mod_.clock();
+            clocked = true;
         }
     }
     tickCount_ -= cycles;
-    if (tickCount_ != 0) return;
-    tickCount_ = tick;
-    clockModulator();
-    clockWave();
+    if (tickCount_ == 0) {
+        tickCount_ = tick;
+        const uint8_t gain = outputGain_;
+        clockModulator();
+        clockWave();
+        clocked = clocked || gain != outputGain_;
+    }
+    if (clocked) silent_ = silentUntilWritten();
 }
 
 // The DAC is taken as linear; the steps measured at binary boundaries are

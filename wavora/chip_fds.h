@@ -41,7 +41,8 @@ private:
     };
 
     uint32_t envelopePeriod(const Envelope& e) const;
-    bool envelopesRun() const;
+    bool envelopesRun() const { return envelopesRun_; }
+    void writeRegister(uint16_t address, uint8_t value);
     bool silentUntilWritten() const;
     void advanceSilently(uint32_t cycles);
     int32_t modulatedPitch() const;
@@ -67,6 +68,9 @@ private:
     uint8_t outputGain_ = 0;     // volume gain as latched at wave position 0
     uint8_t sample_ = 0;         // the sample on the output
     uint32_t tickCount_ = tick;
+    // Worked out when the state they depend on changes.
+    bool envelopesRun_ = true;   // speed $E8, neither halt bit set
+    bool silent_ = true;         // silentUntilWritten()
 };
 
 // The chip on the player's bus and mixer (expansion bit 2), with the
