@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 #include "chip_runner.h"
@@ -158,7 +159,7 @@ void Vrc7::keyChange(int channel, bool on) {
     ch.key = on;
     if (on) {
         ch.feedback[0] = ch.feedback[1] = 0;
-        silent_ = false;
+        audible_ |= 1u << channel;
     }
     for (int i = 0; i < 2; ++i) {
         Operator& op = ch.op[i];
@@ -211,7 +212,7 @@ void Vrc7::settle(int channel) {
 }
 
 uint32_t Vrc7::untilChange() const {
-    if (silent_) return silentStretch;
+    if (audible_ == 0) return silentStretch;
     return std::max<uint32_t>(1, (untilSample_ + 0xFFFF) >> 16);
 }
 
@@ -224,29 +225,35 @@ void Vrc7::advance(uint32_t cycles) {
         return;
     }
     const uint64_t past = elapsed - untilSample_;
-    sampleCount_ += uint32_t(past / cyclesPerSample_);
-    untilSample_ = cyclesPerSample_ - uint32_t(past % cyclesPerSample_);
+    if (past < cyclesPerSample_) {
+        untilSample_ = cyclesPerSample_ - uint32_t(past);
+    } else {
+        sampleCount_ += uint32_t(past / cyclesPerSample_);
+        untilSample_ = cyclesPerSample_ - uint32_t(past % cyclesPerSample_);
+    }
     step();
 }
 
 void Vrc7::step() {
     // Tremolo: a 210-step triangle, one step per 64 samples (3.7 Hz), down
     // to 13 envelope steps (4.9 dB).
-    const uint32_t tremoloPosition = (sampleCount_ >> 6) % 210;
-    const int32_t tremolo = int32_t(tremoloPosition < 105 ? tremoloPosition : 209 - tremoloPosition) >> 3;
+    if ((sampleCount_ >> 6) != tremoloAt_) {
+        tremoloAt_ = sampleCount_ >> 6;
+        const uint32_t position = tremoloAt_ % 210;
+        tremolo_ = int32_t(position < 105 ? position : 209 - position) >> 3;
+    }
+    const int32_t tremolo = tremolo_;
     const int32_t vibrato = vibratoStep[(sampleCount_ >> 10) & 7];
     int32_t sum = 0;
-    bool silent = true;
-    for (int c = 0; c < 6; ++c) {
+    for (uint32_t left = audible_; left != 0; left &= left - 1) {
+        const int c = std::countr_zero(left);
         Channel& ch = channels_[c];
-        // A fully released carrier is off; nothing of the channel is heard.
-        if (ch.op[1].stage == Stage::Release && ch.op[1].level == maxLevel) continue;
         if (ch.stale) settle(c);
         sum += runChannel(ch, vibrato, tremolo);
-        silent = silent && ch.op[1].stage == Stage::Release && ch.op[1].level == maxLevel;
+        // A fully released carrier is off; nothing of the channel is heard.
+        if (ch.op[1].stage == Stage::Release && ch.op[1].level == maxLevel) audible_ &= ~(1u << c);
     }
     output_ = sum;
-    silent_ = silent;
     ++sampleCount_;
 }
 

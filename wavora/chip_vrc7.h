@@ -68,8 +68,10 @@ private:
     uint32_t cyclesPerSample_;   // CPU cycles per chip sample, 16 fraction bits
     uint32_t untilSample_;       // the same unit
     uint32_t sampleCount_ = 0;   // drives both low-frequency oscillators
+    uint32_t tremoloAt_ = ~0u;   // the tremolo step (sampleCount_ / 64) tremolo_ is for
+    int32_t tremolo_ = 0;
     int32_t output_ = 0;
-    bool silent_ = true;         // every carrier fully released
+    uint32_t audible_ = 0;       // a bit per channel whose carrier is not fully released
 };
 
 // The chip on the player's bus and mixer (expansion bit 1).
