@@ -157,7 +157,7 @@ public:
         ram_.fill(0);
         now_ = 0;
     }
-    void runUntil(Cycle time) override { runCore(core_, now_, time, pulse_, level); }
+    void runUntil(Cycle time) override { runCore<level>(core_, now_, time, pulse_); }
     uint8_t read(uint16_t address, Cycle time) override
     {
         if (address >= kRamFirst) return ram_[address - kRamFirst];

@@ -121,7 +121,7 @@ public:
         core_ = Namco163{};
         now_ = 0;
     }
-    void runUntil(Cycle time) override { runCore(core_, now_, time, line_, level); }
+    void runUntil(Cycle time) override { runCore<level>(core_, now_, time, line_); }
     uint8_t read(uint16_t address, Cycle time) override
     {
         runUntil(time);

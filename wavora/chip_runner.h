@@ -11,8 +11,9 @@
 
 namespace wavora {
 
-template <class Core, class Level>
-void runCore(Core& core, Cycle& now, Cycle until, OutputLine& line, Level level)
+// `level` is a template argument so that it is inlined into the loop.
+template <auto level, class Core>
+void runCore(Core& core, Cycle& now, Cycle until, OutputLine& line)
 {
     while (now < until) {
         const uint32_t cycles = uint32_t(std::min<Cycle>(core.untilChange(), until - now));

@@ -175,7 +175,7 @@ public:
         core_ = Sunsoft5b{};
         now_ = 0;
     }
-    void runUntil(Cycle time) override { runCore(core_, now_, time, line_, level); }
+    void runUntil(Cycle time) override { runCore<level>(core_, now_, time, line_); }
     void write(uint16_t address, uint8_t value, Cycle time) override
     {
         runUntil(time);

@@ -138,7 +138,7 @@ public:
         core_ = Vrc6{};
         now_ = 0;
     }
-    void runUntil(Cycle time) override { runCore(core_, now_, time, line_, level); }
+    void runUntil(Cycle time) override { runCore<level>(core_, now_, time, line_); }
     void write(uint16_t address, uint8_t value, Cycle time) override
     {
         runUntil(time);

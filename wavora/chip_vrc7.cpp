@@ -257,7 +257,7 @@ void Vrc7::step() {
     ++sampleCount_;
 }
 
-void Vrc7::Operator::runEnvelope() {
+inline void Vrc7::Operator::runEnvelope() {
     switch (stage) {
     case Stage::Attack:
         if (set.instantAttack) {
@@ -331,7 +331,7 @@ public:
         core_ = Vrc7(cpuHz_);
         now_ = 0;
     }
-    void runUntil(Cycle time) override { runCore(core_, now_, time, line_, level); }
+    void runUntil(Cycle time) override { runCore<level>(core_, now_, time, line_); }
     void write(uint16_t address, uint8_t value, Cycle time) override
     {
         runUntil(time);
