@@ -6,6 +6,12 @@
 #include <array>
 #include <cstdint>
 
+#include "chip_fds.h"
+#include "chip_mmc5.h"
+#include "chip_n163.h"
+#include "chip_s5b.h"
+#include "chip_vrc6.h"
+#include "chip_vrc7.h"
 #include "sound_chip.h"
 
 namespace wavora {
@@ -17,12 +23,12 @@ struct ExpansionChip {
 };
 
 inline constexpr std::array<ExpansionChip, 6> kExpansionChips = {{
-    {0x01, "VRC6", nullptr},
-    {0x02, "VRC7", nullptr},
-    {0x04, "FDS", nullptr},
-    {0x08, "MMC5", nullptr},
-    {0x10, "Namco 163", nullptr},
-    {0x20, "Sunsoft 5B", nullptr},
+    {0x01, "VRC6", makeVrc6},
+    {0x02, "VRC7", makeVrc7},
+    {0x04, "FDS", makeFds},
+    {0x08, "MMC5", makeMmc5},
+    {0x10, "Namco 163", makeNamco163},
+    {0x20, "Sunsoft 5B", makeSunsoft5b},
 }};
 
 // The expansion bit that gives the song FDS memory ($6000-$DFFF RAM).

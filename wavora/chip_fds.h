@@ -1,0 +1,80 @@
+// Famicom Disk System sound: one channel playing a 64-step, 6-bit wavetable,
+// with a volume envelope, a modulation envelope and the modulation unit that
+// bends the wave's pitch through a 32-entry table, and a master volume.
+// `output` is sample * min(gain, 32) * master, with master 60, 40, 30, 24
+// for the four settings (1, 2/3, 2/4, 2/5), so 0..120960. The output filter
+// belongs to the mixer side.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "sound_chip.h"
+
+namespace wavora {
+
+class Fds {
+public:
+    // Back to the state the disk BIOS leaves: sound registers on, volume
+    // envelope off at gain 0, envelope speed $E8.
+    void reset() { *this = Fds{}; }
+    void write(uint16_t address, uint8_t value);
+    // $4040-$407F, $4090-$4093, $4097 (the modulation counter); `handled` tells whether the address is the chip's.
+    uint8_t read(uint16_t address, bool& handled);
+    uint32_t untilChange() const;
+    void advance(uint32_t cycles);
+    int32_t output() const;
+
+    // CPU cycles between two steps of the wave and modulation accumulators.
+    static constexpr uint32_t tick = 16;
+    static constexpr int32_t fullScale = 63 * 32 * 60;
+    // The longest stretch untilChange() gives while the chip is silent.
+    static constexpr uint32_t silentStretch = 1u << 20;
+
+private:
+    struct Envelope {
+        uint8_t control = 0x80;  // MDSS SSSS: M = off, D = up, S = speed (and gain when off)
+        uint8_t gain = 0;
+        uint32_t count = 1;      // cycles to the next tick
+        void write(uint8_t value);
+        void clock();
+    };
+
+    uint32_t envelopePeriod(const Envelope& e) const;
+    bool envelopesRun() const { return envelopesRun_; }
+    void writeRegister(uint16_t address, uint8_t value);
+    bool silentUntilWritten() const;
+    void advanceSilently(uint32_t cycles);
+    int32_t modulatedPitch() const;
+    void clockModulator();
+    void clockWave();
+
+    uint8_t wave_[64] = {};
+    uint8_t modTable_[32] = {};
+    Envelope volume_, mod_;
+    bool soundOn_ = true;        // $4023 bit 1
+    uint16_t wavePitch_ = 0;     // 12 bits
+    bool waveHalt_ = false;      // $4083 bit 7
+    bool envelopeHalt_ = false;  // $4083 bit 6
+    uint16_t modPitch_ = 0;
+    bool modHalt_ = true;        // $4087 bit 7
+    bool modForce_ = false;      // $4087 bit 6
+    int8_t modCounter_ = 0;      // -64..63
+    uint32_t waveAccumulator_ = 0;  // 24 bits, top 6 = wave position
+    uint32_t modAccumulator_ = 0;   // 18 bits, top 5 = table index
+    bool waveWritable_ = false;  // $4089 bit 7: RAM writable, output held
+    uint8_t master_ = 0;
+    uint8_t envelopeSpeed_ = 0xE8;  // $408A
+    uint8_t outputGain_ = 0;     // volume gain as latched at wave position 0
+    uint8_t sample_ = 0;         // the sample on the output
+    uint32_t tickCount_ = tick;
+    // Worked out when the state they depend on changes.
+    bool envelopesRun_ = true;   // speed $E8, neither halt bit set
+    bool silent_ = true;         // silentUntilWritten()
+};
+
+// The chip on the player's bus and mixer (expansion bit 2), with the
+// output filter, a first-order low-pass at about 2 kHz.
+std::unique_ptr<SoundChip> makeFds(const ChipContext& context);
+
+}  // namespace wavora
