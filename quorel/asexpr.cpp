@@ -1,0 +1,260 @@
+// The expression evaluator: 16-bit unsigned arithmetic over absolute,
+// relocatable and external operands.
+#include "quorel.h"
+
+namespace {
+
+// Folds a result to 16 bits with bit 15 copied upwards.
+int32_t fold(uint32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
+
+uint32_t low16(int32_t v) { return static_cast<uint16_t>(v); }
+
+// A local symbol reference n$ of the current scope; the digits are at ip.
+void localref(struct expr* e) {
+    // Numbers above 255 never match; the cap only keeps n from overflowing.
+    int n = 0;
+    int c;
+    while (ctype[c = get()] & CT_DEC) n = n > 1000 ? n : n * 10 + (c - '0');
+    // The loop has consumed the '$' seen ahead.
+    e->mode = 1;
+    for (locsym* l = symp->locals; l; l = l->next) {
+        if (n <= 255 && l->number == n) {
+            e->base = l->area;
+            e->value = l->value;
+            return;
+        }
+    }
+    err('u');
+}
+
+// True when the decimal digits at ip end in '$'.
+bool localahead() {
+    const char* p = ip;
+    while (ctype[*p & 0x7F] & CT_DEC) ++p;
+    return (*p & 0x7F) == '$';
+}
+
+void number(struct expr* e, int r) {
+    e->mode = 1;
+    uint32_t v = 0;
+    int c;
+    int d;
+    while ((d = digit(c = get(), r)) >= 0) v = v * static_cast<uint32_t>(r) + static_cast<uint32_t>(d);
+    unget(c);
+    e->value = fold(v);
+}
+
+int prefixradix(int c) {
+    switch (c) {
+    case 'b': case 'B': return 2;
+    case 'o': case 'O': case 'q': case 'Q': return 8;
+    case 'd': case 'D': return 10;
+    case 'h': case 'H': case 'x': case 'X': return 16;
+    default: return 0;
+    }
+}
+
+void symbolref(struct expr* e, int c) {
+    char id[NCPS];
+    getid(id, c);
+    sym* s = lookup(id);
+    e->mode = 1;
+    if (s->type != SYM_UNDEFINED) {
+        e->mode = s->type;
+        e->value = s->value;
+        e->base = s->area;
+    } else if (s->flags & SYM_GLOBAL) {
+        e->external = 1;
+        e->base = s;
+    } else {
+        err('u');
+    }
+}
+
+}  // namespace
+
+void clrexpr(struct expr* e) { *e = {0, 0, 0, nullptr, 0}; }
+
+int is_abs(const struct expr* e) { return e->external == 0 && e->base == nullptr; }
+
+void abscheck(struct expr* e) {
+    if (!is_abs(e)) {
+        e->external = 0;
+        e->base = nullptr;
+        rerr();
+    }
+}
+
+int32_t absexpr() {
+    struct expr e;
+    clrexpr(&e);
+    expr(&e, 0);
+    abscheck(&e);
+    return e.value;
+}
+
+int oprio(int ch) {
+    switch (ch) {
+    case '*': case '/': case '%': return 10;
+    case '+': case '-': return 7;
+    case '<': case '>': return 5;
+    case '^': return 4;
+    case '&': return 3;
+    case '|': return 1;
+    default: return 0;
+    }
+}
+
+int digit(int c, int r) {
+    c &= 0x7F;
+    uint8_t cls;
+    switch (r) {
+    case 2: cls = CT_BIN; break;
+    case 8: cls = CT_OCT; break;
+    case 10: cls = CT_DEC; break;
+    case 16: cls = CT_HEX; break;
+    default: return -1;
+    }
+    if (!(ctype[c] & cls)) return -1;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return c - 'A' + 10;
+}
+
+void expr(struct expr* e, int n) {
+    term(e);
+    for (;;) {
+        int ch = getnb();
+        if (!(ctype[ch] & CT_OPERATOR) || oprio(ch) <= n) {
+            unget(ch);
+            return;
+        }
+        if ((ch == '<' || ch == '>') && get() != ch) qerr();
+        struct expr r;
+        clrexpr(&r);
+        expr(&r, oprio(ch));
+        e->reloc |= r.reloc;
+        uint32_t a = low16(e->value);
+        uint32_t b = low16(r.value);
+        uint32_t v;
+        if (ch == '+') {
+            // On a clash the left operand keeps its base.
+            if (e->base == nullptr) {
+                e->base = r.base;
+                e->external = r.external;
+            } else if (r.base != nullptr) {
+                rerr();
+            }
+            v = a + b;
+        } else if (ch == '-') {
+            if (r.base != nullptr) {
+                if (r.base == e->base) {
+                    // The difference of two addresses of one area is absolute.
+                    e->base = nullptr;
+                    e->external = 0;
+                } else {
+                    rerr();
+                }
+            }
+            if (r.external) rerr();
+            v = a - b;
+        } else {
+            abscheck(e);
+            abscheck(&r);
+            switch (ch) {
+            case '*': v = a * b; break;
+            case '/':
+            case '%':
+                if (b == 0) {
+                    err('z');
+                    v = 0;
+                } else {
+                    v = ch == '/' ? a / b : a % b;
+                }
+                break;
+            case '&': v = a & b; break;
+            case '|': v = a | b; break;
+            case '^': v = a ^ b; break;
+            case '<': v = a << (b % 32); break;
+            default: v = a >> (b % 32); break;
+            }
+        }
+        e->value = fold(v);
+    }
+}
+
+void term(struct expr* e) {
+    int c = getnb();
+    while (c == '+' || c == '#') c = getnb();
+    if (c == '(') {
+        expr(e, 0);
+        if (getnb() != ')') qerr();
+        return;
+    }
+    if (c == '-' || c == '~') {
+        expr(e, 100);
+        abscheck(e);
+        e->value = c == '-' ? -e->value : ~e->value;
+        return;
+    }
+    if (c == '<' || c == '>') {
+        expr(e, 100);
+        if (is_abs(e)) {
+            int32_t v = c == '>' ? e->value >> 8 : e->value;
+            e->value = v & 0xFF;
+        } else {
+            e->reloc |= REL_BYTESEL;
+            if (c == '>') e->reloc |= REL_HIGH;
+        }
+        return;
+    }
+    if (c == '\'') {
+        e->mode = 1;
+        e->value = getmap(-1) & 0xFF;
+        return;
+    }
+    if (c == '"') {
+        e->mode = 1;
+        int c1 = getmap(-1);
+        int c2 = getmap(-1);
+        uint32_t v = hilo ? static_cast<uint32_t>(c1) * 256 + static_cast<uint32_t>(c2)
+                          : static_cast<uint32_t>(c1) + 256 * static_cast<uint32_t>(c2);
+        e->value = fold(v);
+        return;
+    }
+    if (ctype[c] & CT_DIGIT) {
+        unget(c);
+        if (localahead()) {
+            localref(e);
+            return;
+        }
+        get();
+        int r = 0;
+        if (c == '0') {
+            r = prefixradix(*ip & 0x7F);
+            if (r) get();
+        }
+        if (!r) {
+            unget(c);
+            r = radix;
+        }
+        number(e, r);
+        return;
+    }
+    if (c == '$') {
+        static constexpr struct { char tag; int radix; } prefixes[] = {{'#', 10}, {'$', 16}, {'%', 2}, {'&', 8}};
+        int next = *ip & 0x7F;
+        for (const auto& p : prefixes) {
+            if (next == p.tag) {
+                get();
+                number(e, p.radix);
+                return;
+            }
+        }
+    }
+    if (ctype[c] & CT_LETTER) {
+        symbolref(e, c);
+        return;
+    }
+    qerr();
+}

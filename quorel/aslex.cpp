@@ -1,0 +1,147 @@
+// Source lines and the character scanner over the line buffer ib.
+#include "quorel.h"
+
+#include <cstring>
+
+namespace {
+
+// Reads one line of at most NLINE - 1 characters into ib, without its line
+// end; a longer physical line comes out in pieces.
+bool readline(FILE* fp) {
+    if (!std::fgets(ib, NLINE, fp)) return false;
+    size_t n = std::strlen(ib);
+    if (n > 0 && ib[n - 1] == '\n') ib[--n] = 0;
+    if (n > 0 && ib[n - 1] == '\r') ib[--n] = 0;
+    return true;
+}
+
+void setafn(const char* name, int part) {
+    std::strcpy(afn, name);
+    afp = part;
+}
+
+}  // namespace
+
+int getline() {
+    for (;;) {
+        if (incfil >= 0) {
+            if (readline(ifp[incfil])) {
+                ++incline[incfil];
+                return 1;
+            }
+            std::fclose(ifp[incfil]);
+            ifp[incfil] = nullptr;
+            --incfil;
+            if (incfil >= 0)
+                setafn(incfn[incfil], incfp[incfil]);
+            else
+                setafn(srcfn[cfile], srcfp[cfile]);
+            lop = 60;
+            continue;
+        }
+        if (readline(sfp[cfile])) {
+            ++srcline[cfile];
+            return 1;
+        }
+        if (++cfile > inpfil) return 0;
+        setafn(srcfn[cfile], srcfp[cfile]);
+        srcline[cfile] = 0;
+    }
+}
+
+int get() {
+    if (*ip == 0) return 0;
+    return *ip++ & 0x7F;
+}
+
+void unget(int ch) {
+    if (ch && ip != ib) --ip;
+}
+
+int getnb() {
+    int c;
+    while ((c = get()) == ' ' || c == '\t') {
+    }
+    return c;
+}
+
+int endline() {
+    int c = getnb();
+    if (c == 0 || c == ';') {
+        unget(c);
+        return 0;
+    }
+    return c;
+}
+
+int more() {
+    int c = getnb();
+    unget(c);
+    return c != 0 && c != ';';
+}
+
+namespace {
+
+// Stores the token that begins with ch (or the next non-blank letter when ch
+// is negative) and goes on while characters have one of the classes `cont`.
+void gettoken(char* id, int ch, uint8_t cont) {
+    if (ch < 0) {
+        ch = getnb();
+        if (!(ctype[ch] & CT_LETTER)) qerr();
+    }
+    char* p = id;
+    char* end = id + NCPS - 1;
+    for (;;) {
+        if (p < end) *p++ = static_cast<char>(ch);
+        ch = get();
+        if (!(ctype[ch] & cont)) break;
+    }
+    *p = 0;
+    unget(ch);
+}
+
+}  // namespace
+
+void getid(char* id, int ch) { gettoken(id, ch, CT_LETTER | CT_DIGIT); }
+
+void getst(char* id, int ch) { gettoken(id, ch, 0xFF); }
+
+int getmap(int d) {
+    int c = get();
+    if (c == 0) qerr();
+    if (c == d) return -1;
+    if (c != '\\') return c;
+    c = get();
+    switch (c) {
+    case 'b': return 8;
+    case 'f': return 12;
+    case 'n': return 10;
+    case 'r': return 13;
+    case 't': return 9;
+    default: break;
+    }
+    if (c >= '0' && c <= '7') {
+        int v = c - '0';
+        for (int n = 1; n < 3; ++n) {
+            c = get();
+            if (!(c >= '0' && c <= '7')) {
+                unget(c);
+                break;
+            }
+            v = v * 8 + c - '0';
+        }
+        return v;
+    }
+    return c;
+}
+
+int linepos(const char** name) {
+    for (int i = incfil; i >= 0; --i) {
+        if (incline[i] != 0) {
+            *name = incfn[i];
+            return incline[i];
+        }
+    }
+    *name = srcfn[cfile];
+    return srcline[cfile];
+}
