@@ -770,7 +770,10 @@ void machine(mne* mp) {
     clrexpr(&e1);
     clrexpr(&e2);
     if ((target == TARGET_DMG && !gameBoyEntry(type, op)) || !accepted(type)) {
+        // No instruction at all, as a keyword that is not in the table: its
+        // operands are not read, and the rest of the line is ignored.
         err('o');
+        while (*ip) ++ip;
         return;
     }
     switch (type) {
