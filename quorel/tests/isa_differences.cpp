@@ -16,70 +16,57 @@ const std::string z80Full = "z80+xyhl+infc+outc0+sli+xdcb";
 const std::string refused = "refused";
 
 struct Difference {
-    std::string name;
-    std::string source;  // quorel source; error lines count from its first line
-    std::string bytes;
-    std::string errors;  // error letters of the last line, in order
+    isa::Encoding ours;
     std::string march;
     std::string gnu;       // the GNU text
     std::string gnuBytes;  // its bytes, or `refused`
 };
 
-void PrintTo(const Difference& d, std::ostream* os) { *os << d.name; }
+void PrintTo(const Difference& d, std::ostream* os) { *os << d.ours.name; }
 
 const std::vector<Difference> differences = {
     // Written forms that the GNU assembler has no syntax for.
-    {"OutPortFromHl", "\tout (c),(hl)\n", "ED 71", "", z80Full, "out (c),(hl)", refused},
-    {"ExchangeAfPrimeBothSides", "\tex af',af'\n", "08", "", z80Full, "ex af',af'", refused},
-    {"PushAfPrime", "\tpush af'\n", "F5", "", z80Full, "push af'", refused},
-    {"InFlagsFromPort0", "\t.hd64\n\tin0 f,(0x38)\n", "ED 30 38", "", "z180", "in0 f,(0x38)", refused},
-    {"MuluOneOperand", "\t.r800\n\tmulub b\n", "ED C1", "", "r800", "mulub b", refused},
-    {"MuluKeyword", "\t.r800\n\tmulu a,c\n", "ED C9", "", "r800", "mulu a,c", refused},
-    {"MulubFromH", "\t.r800\n\tmulub a,h\n", "ED E1", "", "r800", "mulub a,h", refused},
-    {"MulubFromA", "\t.r800\n\tmulub a,a\n", "ED F9", "", "r800", "mulub a,a", refused},
-    {"MuluwDe", "\t.r800\n\tmuluw hl,de\n", "ED D3", "", "r800", "muluw hl,de", refused},
-    {"MuluwHl", "\t.r800\n\tmuluw hl,hl\n", "ED E3", "", "r800", "muluw hl,hl", refused},
-    {"GameBoyHliDecrementNames", "\t.dmg\n\tld a,(hli)\n\tld (hld),a\n", "2A 32", "", "gbz80", "ld a,(hli)",
+    {{"OutPortFromHl", "\tout (c),(hl)\n", "ED 71", ""}, z80Full, "out (c),(hl)", refused},
+    {{"ExchangeAfPrimeBothSides", "\tex af',af'\n", "08", ""}, z80Full, "ex af',af'", refused},
+    {{"PushAfPrime", "\tpush af'\n", "F5", ""}, z80Full, "push af'", refused},
+    {{"InFlagsFromPort0", "\t.hd64\n\tin0 f,(0x38)\n", "ED 30 38", ""}, "z180", "in0 f,(0x38)", refused},
+    {{"MuluOneOperand", "\t.r800\n\tmulub b\n", "ED C1", ""}, "r800", "mulub b", refused},
+    {{"MuluKeyword", "\t.r800\n\tmulu a,c\n", "ED C9", ""}, "r800", "mulu a,c", refused},
+    {{"MulubFromH", "\t.r800\n\tmulub a,h\n", "ED E1", ""}, "r800", "mulub a,h", refused},
+    {{"MulubFromA", "\t.r800\n\tmulub a,a\n", "ED F9", ""}, "r800", "mulub a,a", refused},
+    {{"MuluwDe", "\t.r800\n\tmuluw hl,de\n", "ED D3", ""}, "r800", "muluw hl,de", refused},
+    {{"MuluwHl", "\t.r800\n\tmuluw hl,hl\n", "ED E3", ""}, "r800", "muluw hl,hl", refused},
+    {{"GameBoyHliDecrementNames", "\t.dmg\n\tld a,(hli)\n\tld (hld),a\n", "2A 32", ""}, "gbz80", "ld a,(hli)",
      "FA 00 00"},
-    {"GameBoyLdaOnSp", "\t.dmg\n\tlda sp,5(sp)\n\tlda hl,-2(sp)\n", "E8 05 F8 FE", "", "gbz80", "lda sp,5(sp)",
+    {{"GameBoyLdaOnSp", "\t.dmg\n\tlda sp,5(sp)\n\tlda hl,-2(sp)\n", "E8 05 F8 FE", ""}, "gbz80", "lda sp,5(sp)",
      refused},
-    {"GameBoyIxIsASymbol", "\t.dmg\nix = 0x1234\n\tld a,(ix)\n", "FA 34 12", "", "gbz80", "ld a,(ix)", "FA 00 00"},
+    {{"GameBoyIxIsASymbol", "\t.dmg\nix = 0x1234\n\tld a,(ix)\n", "FA 34 12", ""}, "gbz80", "ld a,(ix)", "FA 00 00"},
     // The displacement and port bytes are the low byte of the value, with no
     // range check.
-    {"DisplacementLowByte", "\tld a,200(ix)\n", "DD 7E C8", "", z80Full, "ld a,(ix+200)", refused},
-    {"PortLowByte", "\tin a,(0x1234)\n", "DB 34", "", z80Full, "in a,(0x1234)", "DB 34"},
+    {{"DisplacementLowByte", "\tld a,200(ix)\n", "DD 7E C8", ""}, z80Full, "ld a,(ix+200)", refused},
+    {{"PortLowByte", "\tin a,(0x1234)\n", "DB 34", ""}, z80Full, "in a,(0x1234)", "DB 34"},
     // Encoded differently.
-    {"MulubB", "\t.r800\n\tmulub a,b\n", "ED C1", "", "r800", "mulub a,b", "ED C5"},
-    {"MulubC", "\t.r800\n\tmulub a,c\n", "ED C9", "", "r800", "mulub a,c", "ED CD"},
-    {"MulubD", "\t.r800\n\tmulub a,d\n", "ED D1", "", "r800", "mulub a,d", "ED D5"},
-    {"MulubE", "\t.r800\n\tmulub a,e\n", "ED D9", "", "r800", "mulub a,e", "ED DD"},
-    {"GameBoyStopTakesTwoBytes", "\t.dmg\n\tstop\n", "10 00", "", "gbz80", "stop", "10"},
+    {{"MulubB", "\t.r800\n\tmulub a,b\n", "ED C1", ""}, "r800", "mulub a,b", "ED C5"},
+    {{"MulubC", "\t.r800\n\tmulub a,c\n", "ED C9", ""}, "r800", "mulub a,c", "ED CD"},
+    {{"MulubD", "\t.r800\n\tmulub a,d\n", "ED D1", ""}, "r800", "mulub a,d", "ED D5"},
+    {{"MulubE", "\t.r800\n\tmulub a,e\n", "ED D9", ""}, "r800", "mulub a,e", "ED DD"},
+    {{"GameBoyStopTakesTwoBytes", "\t.dmg\n\tstop\n", "10 00", ""}, "gbz80", "stop", "10"},
     // Refused here: the processor would read other instructions.
-    {"GameBoyRetPo", "\t.dmg\n\tret po\n", "", "a", "gbz80", "ret po", "E0"},
-    {"GameBoyJpPe", "\t.dmg\n\tjp pe,0x1234\n", "", "a", "gbz80", "jp pe,0x1234", "EA 34 12"},
-    {"GameBoyCallM", "\t.dmg\n\tcall m,0x1234\n", "", "a", "gbz80", "call m,0x1234", "FC 34 12"},
-    {"GameBoyLoadFromPortC", "\t.dmg\n\tld a,(c)\n", "", "a", "gbz80", "ld a,(c)", refused},
-    {"GameBoyExx", "\t.dmg\n\texx\n", "", "o", "gbz80", "exx", refused},
-    {"GameBoyIm", "\t.dmg\n\tim 1\n", "", "o", "gbz80", "im 1", refused},
-    {"HalfFromHl", "\tld ixh,(hl)\n", "", "a", z80Full, "ld ixh,(hl)", refused},
-    {"NegativeBitNumber", "\tbit -1,b\n", "CB 78", "a", z80Full, "bit -1,b", refused},
-    {"ByteRegisterInParentheses", "\tld a,(h)\n", "7E", "a", z80Full, "ld a,(h)", refused},
-    {"SllOnR800", "\t.r800\n\tsll b\n", "", "o", "r800+sli", "sll b", "CB 30"},
+    {{"GameBoyRetPo", "\t.dmg\n\tret po\n", "", "a"}, "gbz80", "ret po", "E0"},
+    {{"GameBoyJpPe", "\t.dmg\n\tjp pe,0x1234\n", "", "a"}, "gbz80", "jp pe,0x1234", "EA 34 12"},
+    {{"GameBoyCallM", "\t.dmg\n\tcall m,0x1234\n", "", "a"}, "gbz80", "call m,0x1234", "FC 34 12"},
+    {{"GameBoyLoadFromPortC", "\t.dmg\n\tld a,(c)\n", "", "a"}, "gbz80", "ld a,(c)", refused},
+    {{"GameBoyExx", "\t.dmg\n\texx\n", "", "o"}, "gbz80", "exx", refused},
+    {{"GameBoyIm", "\t.dmg\n\tim 1\n", "", "o"}, "gbz80", "im 1", refused},
+    {{"HalfFromHl", "\tld ixh,(hl)\n", "", "a"}, z80Full, "ld ixh,(hl)", refused},
+    {{"NegativeBitNumber", "\tbit -1,b\n", "CB 78", "a"}, z80Full, "bit -1,b", refused},
+    {{"ByteRegisterInParentheses", "\tld a,(h)\n", "7E", "a"}, z80Full, "ld a,(h)", refused},
+    {{"SllOnR800", "\t.r800\n\tsll b\n", "", "o"}, "r800+sli", "sll b", "CB 30"},
 };
 
 class GnuDifference : public testing::TestWithParam<Difference> {};
 
-TEST_P(GnuDifference, OursAsListed) {
-    const Difference& d = GetParam();
-    isa::Assembled a = isa::assemble(d.source);
-    int lines = 0;
-    for (char c : d.source) lines += c == '\n';
-    std::string err;
-    for (char letter : d.errors) err += isa::errorLine(lines, letter);
-    EXPECT_EQ(a.result.err, err);
-    EXPECT_EQ(a.result.status, d.errors.empty() ? 0 : 2);
-    EXPECT_EQ(isa::bytesOf(a.image), d.bytes);
-}
+TEST_P(GnuDifference, OursAsListed) { isa::checkEncoding(GetParam().ours); }
 
 TEST_P(GnuDifference, GnuAsListed) {
     if (access(gnuAs.c_str(), X_OK) != 0 || access(gnuObjcopy.c_str(), X_OK) != 0)
@@ -101,6 +88,6 @@ TEST_P(GnuDifference, GnuAsListed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Quorel, GnuDifference, testing::ValuesIn(differences),
-                         [](const testing::TestParamInfo<Difference>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Difference>& info) { return info.param.ours.name; });
 
 }  // namespace

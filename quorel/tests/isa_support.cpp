@@ -1,5 +1,7 @@
 #include "isa_support.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <sstream>
 
@@ -78,6 +80,20 @@ std::string hexOf(const std::string& raw) {
 
 std::string errorLine(int line, char letter) {
     return "t.asm:" + std::to_string(line) + ": Error: " + messages.at(letter) + "\n";
+}
+
+void PrintTo(const Encoding& e, std::ostream* os) { *os << e.name; }
+
+void checkEncoding(const Encoding& e) {
+    Assembled a = assemble(e.source);
+    int lines = 0;
+    for (char c : e.source) lines += c == '\n';
+    std::string err;
+    for (char letter : e.errors) err += errorLine(lines, letter);
+    EXPECT_EQ(a.result.err, err);
+    EXPECT_EQ(a.result.status, e.errors.empty() ? 0 : 2);
+    EXPECT_EQ(bytesOf(a.image), e.bytes);
+    EXPECT_FALSE(a.relocated);
 }
 
 }  // namespace isa

@@ -5,6 +5,7 @@
 #include "kit_harness.h"
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,21 @@ std::string bytesOf(const std::map<int, int>& image, int from = 0, int to = -1);
 
 // The same for raw bytes.
 std::string hexOf(const std::string& raw);
+
+// A source and what quorel makes of it: the bytes of its object file and the
+// error letters of its last line, in the order printed.
+struct Encoding {
+    std::string name;
+    std::string source;
+    std::string bytes;
+    std::string errors;
+};
+
+void PrintTo(const Encoding& e, std::ostream* os);
+
+// Assembles e.source and checks standard error, the exit status and the
+// bytes; the bytes must be absolute (no relocation).
+void checkEncoding(const Encoding& e);
 
 // The standard-error line of error `letter` on line `line` of t.asm.
 std::string errorLine(int line, char letter);
