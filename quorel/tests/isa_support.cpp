@@ -86,10 +86,11 @@ void PrintTo(const Encoding& e, std::ostream* os) { *os << e.name; }
 
 void checkEncoding(const Encoding& e) {
     Assembled a = assemble(e.source);
-    int lines = 0;
-    for (char c : e.source) lines += c == '\n';
+    int line = e.line;
+    if (line == 0)
+        for (char c : e.source) line += c == '\n';
     std::string err;
-    for (char letter : e.errors) err += errorLine(lines, letter);
+    for (char letter : e.errors) err += errorLine(line, letter);
     EXPECT_EQ(a.result.err, err);
     EXPECT_EQ(a.result.status, e.errors.empty() ? 0 : 2);
     EXPECT_EQ(bytesOf(a.image), e.bytes);

@@ -34,12 +34,13 @@ std::string bytesOf(const std::map<int, int>& image, int from = 0, int to = -1);
 std::string hexOf(const std::string& raw);
 
 // A source and what quorel makes of it: the bytes of its object file and the
-// error letters of its last line, in the order printed.
+// error letters of one line, in the order printed.
 struct Encoding {
     std::string name;
     std::string source;
     std::string bytes;
     std::string errors;
+    int line = 0;  // the line of the errors; 0 for the last
 };
 
 void PrintTo(const Encoding& e, std::ostream* os);
