@@ -3,6 +3,74 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+namespace {
+
+// The 64 chains of symhash fix the order in which the object file and the
+// symbol table see the symbols, but grow long in a big program. Lookups go
+// through this open-addressed index instead; it finds the same symbol that
+// a walk of the chain would.
+class symindex {
+public:
+    void clear() {
+        slots_.assign(1024, slot{});
+        used_ = 0;
+    }
+
+    sym* find(const char* name) const {
+        size_t h = code(name);
+        for (size_t i = h & mask();; i = (i + 1) & mask()) {
+            const slot& e = slots_[i];
+            if (!e.s || (e.code == h && symeq(name, e.s->name, zflag))) return e.s;
+        }
+    }
+
+    void insert(sym* s) {
+        if (2 * (used_ + 1) > slots_.size()) grow();
+        place(slots_, slot{code(s->name), s});
+        ++used_;
+    }
+
+private:
+    struct slot {
+        size_t code = 0;
+        sym* s = nullptr;
+    };
+
+    // The same folding as symeq, so that equal names get equal codes.
+    static size_t code(const char* name) {
+        size_t h = 14695981039346656037u;
+        for (const char* p = name; *p; ++p) {
+            unsigned c = zflag ? static_cast<unsigned char>(*p) : static_cast<unsigned char>(ccase[*p & 0x7F]);
+            h = (h ^ c) * 1099511628211u;
+        }
+        return h;
+    }
+
+    size_t mask() const { return slots_.size() - 1; }
+
+    static void place(std::vector<slot>& slots, slot e) {
+        size_t m = slots.size() - 1;
+        size_t i = e.code & m;
+        while (slots[i].s) i = (i + 1) & m;
+        slots[i] = e;
+    }
+
+    void grow() {
+        std::vector<slot> bigger(slots_.size() * 2);
+        for (const slot& e : slots_)
+            if (e.s) place(bigger, e);
+        slots_.swap(bigger);
+    }
+
+    std::vector<slot> slots_ = std::vector<slot>(1024);
+    size_t used_ = 0;
+};
+
+symindex symfinder;
+
+}  // namespace
 
 int hash(const char* name, int exact) {
     int h = 0;
@@ -22,12 +90,12 @@ int symeq(const char* a, const char* b, int exact) {
 }
 
 sym* lookup(const char* name) {
+    if (sym* s = symfinder.find(name)) return s;
     int h = hash(name, zflag);
-    for (sym* s = symhash[h]; s; s = s->next)
-        if (symeq(name, s->name, zflag)) return s;
     sym* s = static_cast<sym*>(newrec(sizeof(sym)));
     *s = sym{symhash[h], nullptr, strsto(name), SYM_UNDEFINED, 0, nullptr, 0, 0};
     symhash[h] = s;
+    symfinder.insert(s);
     return s;
 }
 
@@ -76,10 +144,12 @@ void syminit() {
         if (m->flags & TABLE_END) break;
     }
     for (sym*& chain : symhash) chain = nullptr;
+    symfinder.clear();
     for (sym* s = presym;; ++s) {
         int h = hash(s->name, zflag);
         s->next = symhash[h];
         symhash[h] = s;
+        symfinder.insert(s);
         if (s->flags & TABLE_END) break;
     }
     codearea.next = nullptr;

@@ -77,6 +77,46 @@ inline void setname(char* dst, const char* src, size_t size) {
     dst[n] = 0;
 }
 
+// A line of listing or object text, built in place and written with one
+// call: formatting every field through the stream would dominate the run
+// time of a big assembly.
+struct textline {
+    char s[512];
+    int n = 0;
+
+    void ch(char c) {
+        if (n < static_cast<int>(sizeof s)) s[n++] = c;
+    }
+    void blanks(int count) {
+        while (count-- > 0) ch(' ');
+    }
+    void str(const char* t) {
+        while (*t) ch(*t++);
+    }
+    // Like "%-w.ws": cut or padded to exactly `width` characters.
+    void field(const char* t, int width) {
+        int i = 0;
+        for (; i < width && t[i]; ++i) ch(t[i]);
+        blanks(width - i);
+    }
+    // `v` in radix 8, 10 or 16 (upper case), right-aligned in `width`
+    // columns filled with `pad`.
+    void num(unsigned v, int radix, int width, char pad) {
+        char digits[12];
+        int k = 0;
+        do {
+            digits[k++] = "0123456789ABCDEF"[v % static_cast<unsigned>(radix)];
+            v /= static_cast<unsigned>(radix);
+        } while (v);
+        for (int i = k; i < width; ++i) ch(pad);
+        while (k) ch(digits[--k]);
+    }
+    void write(FILE* fp) {
+        std::fwrite(s, 1, static_cast<size_t>(n), fp);
+        n = 0;
+    }
+};
+
 // ---------------------------------------------------------------------------
 // Constants
 
