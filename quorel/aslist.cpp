@@ -101,18 +101,16 @@ int symflags(const sym* s) {
 void areatable(FILE* fp) {
     const listfmt& f = fmt();
     for (int i = 0; i <= areap->number; ++i) {
-        for (const area* a = areap; a; a = a->next) {
-            if (a->number != i) continue;
-            put(f.arnum, static_cast<unsigned>(a->number));
-            text.ch(' ');
-            text.field(a->name, wflag ? 40 : 8);
-            text.str("   size ");
-            text.num(u16(a->size), f.radix, f.arsize, ' ');
-            text.str("   flags ");
-            text.num(static_cast<unsigned>(a->flags), f.radix, 0, ' ');
-            text.ch('\n');
-            text.write(fp);
-        }
+        const area* a = areanumber(i);
+        put(f.arnum, static_cast<unsigned>(a->number));
+        text.ch(' ');
+        text.field(a->name, wflag ? 40 : 8);
+        text.str("   size ");
+        text.num(u16(a->size), f.radix, f.arsize, ' ');
+        text.str("   flags ");
+        text.num(static_cast<unsigned>(a->flags), f.radix, 0, ' ');
+        text.ch('\n');
+        text.write(fp);
     }
 }
 

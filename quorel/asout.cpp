@@ -3,6 +3,8 @@
 // or outrw, which advance the location counter in every pass.
 #include "quorel.h"
 
+#include <vector>
+
 namespace {
 
 // Number formats of the object file by xflag: hexadecimal, octal, decimal.
@@ -200,11 +202,12 @@ void outsym(sym* s) {
 }
 
 void outgsd() {
-    int nareas = areap->number + 1;
-    int nglob = 0;
+    // The global symbols in symbol-table order, gathered in one walk.
+    std::vector<sym*> globals;
     for (sym* chain : symhash)
         for (sym* s = chain; s; s = s->next)
-            if (s->flags & SYM_GLOBAL) ++nglob;
+            if (s->flags & SYM_GLOBAL) globals.push_back(s);
+    int nareas = areap->number + 1;
 
     if (xflag >= 0 && xflag <= 2) {
         std::fprintf(ofp, "%c%c\n", fmt().tag, hilo ? 'H' : 'L');
@@ -212,7 +215,7 @@ void outgsd() {
         t.str("H ");
         t.num(static_cast<unsigned>(nareas), fmt().radix, 0, ' ');
         t.str(" areas ");
-        t.num(static_cast<unsigned>(nglob), fmt().radix, 0, ' ');
+        t.num(static_cast<unsigned>(globals.size()), fmt().radix, 0, ' ');
         t.str(" global symbols\n");
         t.write(ofp);
     }
@@ -220,22 +223,15 @@ void outgsd() {
 
     int number = 0;
     auto symbols = [&](const area* a) {
-        for (sym* chain : symhash) {
-            for (sym* s = chain; s; s = s->next) {
-                if ((s->flags & SYM_GLOBAL) && s->area == a) {
-                    s->number = number++;
-                    outsym(s);
-                }
-            }
+        for (sym* s : globals) {
+            if (s->area != a) continue;
+            s->number = number++;
+            outsym(s);
         }
     };
     symbols(nullptr);
     for (int i = 0; i < nareas; ++i) {
-        for (area* a = areap; a; a = a->next) {
-            if (a->number == i) {
-                outarea(a);
-                symbols(a);
-            }
-        }
+        outarea(areanumber(i));
+        symbols(areanumber(i));
     }
 }

@@ -1,8 +1,11 @@
 // The symbol table, the keyword table, the area list and the name pool.
 #include "quorel.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -70,6 +73,22 @@ private:
 
 symindex symfinder;
 
+// The newest local symbol of each scope and number, as a walk of the
+// scope's chain would find it first.
+std::unordered_map<uintptr_t, locsym*> newestlocal;
+
+uintptr_t localkey(const sym* scope, uint32_t n) { return reinterpret_cast<uintptr_t>(scope) * 256 + n; }
+
+// Areas by folded name and by number.
+std::unordered_map<std::string, area*> areanames;
+std::vector<area*> areas;
+
+std::string foldname(const char* name) {
+    std::string key;
+    for (const char* p = name; *p; ++p) key += ccase[*p & 0x7F];
+    return key;
+}
+
 }  // namespace
 
 int hash(const char* name, int exact) {
@@ -106,9 +125,33 @@ mne* mlookup(const char* name) {
 }
 
 area* alookup(const char* name) {
-    for (area* a = areap; a; a = a->next)
-        if (symeq(name, a->name, 0)) return a;
-    return nullptr;
+    auto it = areanames.find(foldname(name));
+    return it == areanames.end() ? nullptr : it->second;
+}
+
+area* newarea(const char* name, int32_t flags) {
+    area* a = static_cast<area*>(newrec(sizeof(area)));
+    *a = area{areap, strsto(name), areap->number + 1, 0, flags};
+    areap = a;
+    areanames.emplace(foldname(a->name), a);
+    areas.push_back(a);
+    return a;
+}
+
+area* areanumber(int number) { return areas[static_cast<size_t>(number)]; }
+
+locsym* findlocal(const sym* scope, uint32_t n) {
+    if (n > 255) return nullptr;
+    auto it = newestlocal.find(localkey(scope, n));
+    return it == newestlocal.end() ? nullptr : it->second;
+}
+
+locsym* newlocal(sym* scope, uint32_t n) {
+    locsym* l = static_cast<locsym*>(newrec(sizeof(locsym)));
+    *l = locsym{scope->locals, static_cast<uint8_t>(n % 256), 0, dot.area, dot.value};
+    scope->locals = l;
+    newestlocal[localkey(scope, l->number)] = l;
+    return l;
 }
 
 void* newrec(size_t n) {
@@ -154,6 +197,9 @@ void syminit() {
     }
     codearea.next = nullptr;
     areap = &codearea;
+    areanames.clear();
+    areanames.emplace(foldname(codearea.name), &codearea);
+    areas.assign(1, &codearea);
 }
 
 void symglob() {

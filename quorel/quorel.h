@@ -389,6 +389,8 @@ int digit(int c, int r);
 int is_abs(const struct expr* e);
 void abscheck(struct expr* e);
 int32_t absexpr();
+// The number of a local symbol: the decimal digits at ip, modulo 2^32.
+uint32_t localnum();
 
 // Tables (assym). `newrec` is the allocator of every record.
 int hash(const char* name, int exact);
@@ -396,6 +398,12 @@ int symeq(const char* a, const char* b, int exact);
 sym* lookup(const char* name);
 mne* mlookup(const char* name);
 area* alookup(const char* name);
+area* newarea(const char* name, int32_t flags);   // the next area of the list
+area* areanumber(int number);                     // the area of that number
+// The newest local symbol n$ of a scope, or none; numbers above 255 are
+// never found.
+locsym* findlocal(const sym* scope, uint32_t n);
+locsym* newlocal(sym* scope, uint32_t n);         // at the location counter
 void* newrec(size_t n);
 const char* strsto(const char* s);
 void syminit();
