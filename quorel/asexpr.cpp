@@ -11,20 +11,15 @@ uint32_t low16(int32_t v) { return static_cast<uint16_t>(v); }
 
 // A local symbol reference n$ of the current scope; the digits are at ip.
 void localref(struct expr* e) {
-    // Numbers above 255 never match; the cap only keeps n from overflowing.
-    int n = 0;
-    int c;
-    while (ctype[c = get()] & CT_DEC) n = n > 1000 ? n : n * 10 + (c - '0');
-    // The loop has consumed the '$' seen ahead.
+    uint32_t n = localnum();
+    get();  // the '$' seen ahead
     e->mode = 1;
-    for (locsym* l = symp->locals; l; l = l->next) {
-        if (n <= 255 && l->number == n) {
-            e->base = l->area;
-            e->value = l->value;
-            return;
-        }
+    if (const locsym* l = findlocal(symp, n)) {
+        e->base = l->area;
+        e->value = l->value;
+    } else {
+        err('u');
     }
-    err('u');
 }
 
 // True when the decimal digits at ip end in '$'.
@@ -72,6 +67,14 @@ void symbolref(struct expr* e, int c) {
 }
 
 }  // namespace
+
+uint32_t localnum() {
+    uint32_t n = 0;
+    int c;
+    while (ctype[c = get()] & CT_DEC) n = n * 10 + static_cast<uint32_t>(c - '0');
+    unget(c);
+    return n;
+}
 
 void clrexpr(struct expr* e) { *e = {0, 0, 0, nullptr, 0}; }
 

@@ -8,32 +8,57 @@
 
 namespace {
 
-// Formats of the listing by xflag: hexadecimal, octal, decimal.
+// A number field: leading blanks, then the number in `width` columns.
+struct numfield {
+    int lead;
+    int width;
+    char pad;
+};
+
+// The listing's layout by xflag: hexadecimal, octal, decimal. The blank
+// widths keep the line number in column 27 on every kind of line.
 struct listfmt {
-    int perline;          // bytes on one listing line
-    const char* byte;     // one byte
-    const char* slot;     // an empty byte slot
-    const char* value;    // a LIST_VALUE line up to the line number
-    const char* valtail;  // its line number and text
-    const char* addr;     // the address of a line
-    const char* addrtail; // a LIST_BLOCK line after the address
-    const char* cont;     // indent of a continuation line
-    const char* symarea;  // area column of a symbol
-    const char* symval;   // value of a defined symbol
-    const char* symundef; // value of an undefined symbol
-    const char* arnum;    // number of an area
-    const char* arsize;   // size and flags of an area
+    int radix;
+    int perline;         // bytes on one listing line
+    int bytewidth;       // digits of one byte
+    numfield addr;       // address of a LIST_BLOCK or LIST_CODE line
+    int addrgap;         // blanks between it and the line number
+    int valuelead;       // blanks before the value of a LIST_VALUE line
+    numfield value;
+    int valuegap;
+    int contlead;        // indent of a continuation line
+    numfield symarea;    // area column of a symbol, followed by a blank
+    numfield symval;     // value of a defined symbol, followed by a blank
+    const char* symundef;
+    numfield arnum;      // number of an area, followed by a blank
+    int arsize;          // digits of an area's size
 };
 constexpr listfmt listfmts[] = {
-    {6, "%02X", "   ", "%18s%04X", "  %5u %s\n", " %04X", "%19s%5u %s\n", "%7s", " %2X ", "  %04X ", "  **** ",
-     "  %2X ", "   size %4X   flags %X\n"},
-    {4, "%03o", "    ", "%16s%06o", "  %5u %s\n", " %06o", "%17s%5u %s\n", "%9s", "%3o ", "%06o ", "****** ",
-     " %3o ", "   size %6o   flags %o\n"},
-    {4, "%03u", "    ", "%16s%05u", "   %5u %s\n", "  %05u", "%17s%5u %s\n", "%9s", "%3u ", " %05u ", " ***** ",
-     " %3u ", "   size %5u   flags %u\n"},
+    {16, 6, 2, {1, 4, '0'}, 19, 18, {0, 4, '0'}, 2, 7, {1, 2, ' '}, {2, 4, '0'}, "  **** ", {2, 2, ' '}, 4},
+    {8, 4, 3, {1, 6, '0'}, 17, 16, {0, 6, '0'}, 2, 9, {0, 3, ' '}, {0, 6, '0'}, "****** ", {1, 3, ' '}, 6},
+    {10, 4, 3, {2, 5, '0'}, 17, 16, {0, 5, '0'}, 3, 9, {0, 3, ' '}, {1, 5, '0'}, " ***** ", {1, 3, ' '}, 5},
 };
 
 const listfmt& fmt() { return listfmts[xflag >= 0 && xflag <= 2 ? xflag : 0]; }
+
+textline text;
+
+void put(const numfield& f, unsigned v) {
+    text.blanks(f.lead);
+    text.num(v, fmt().radix, f.width, f.pad);
+}
+
+unsigned u16(int v) { return static_cast<unsigned>(v) & 0xFFFF; }
+
+// The line number and the source text that end a listing line.
+void tail(int gap) {
+    text.blanks(gap);
+    text.num(static_cast<unsigned>(line), 10, 5, ' ');
+    text.ch(' ');
+    text.str(ib);
+    text.ch('\n');
+    text.write(lfp);
+}
 
 void header(FILE* fp) {
     ++page;
@@ -43,29 +68,50 @@ void header(FILE* fp) {
     lop = 5;
 }
 
-unsigned u16(int v) { return static_cast<unsigned>(v) & 0xFFFF; }
-
-void symentry(FILE* fp, const sym* s) {
+void symentry(const sym* s) {
     const listfmt& f = fmt();
-    if (s->area)
-        std::fprintf(fp, f.symarea, static_cast<unsigned>(s->area->number));
-    else
-        std::fputs("    ", fp);
-    std::fprintf(fp, wflag ? "%-60.60s" : "%-8.8s", s->name);
-    std::fputc(s->flags & SYM_ASSIGNED ? '=' : ' ', fp);
-    if (s->type == SYM_UNDEFINED)
-        std::fputs(f.symundef, fp);
-    else
-        std::fprintf(fp, f.symval, u16(s->value));
+    if (s->area) {
+        put(f.symarea, static_cast<unsigned>(s->area->number));
+        text.ch(' ');
+    } else {
+        text.blanks(4);
+    }
+    text.field(s->name, wflag ? 60 : 8);
+    text.ch(s->flags & SYM_ASSIGNED ? '=' : ' ');
+    if (s->type == SYM_UNDEFINED) {
+        text.str(f.symundef);
+    } else {
+        put(f.symval, u16(s->value));
+        text.ch(' ');
+    }
 }
 
 // The flag letters of a symbol; returns how many were written.
-int symflags(FILE* fp, const sym* s) {
+int symflags(const sym* s) {
     int n = 0;
-    if (s->flags & SYM_GLOBAL) n += std::fputc('G', fp) != EOF;
-    if (s->area) n += std::fputc('R', fp) != EOF;
-    if (s->type == SYM_UNDEFINED) n += std::fputc('X', fp) != EOF;
+    for (auto [on, letter] : {std::pair{(s->flags & SYM_GLOBAL) != 0, 'G'}, std::pair{s->area != nullptr, 'R'},
+                              std::pair{s->type == SYM_UNDEFINED, 'X'}}) {
+        if (!on) continue;
+        text.ch(letter);
+        ++n;
+    }
     return n;
+}
+
+void areatable(FILE* fp) {
+    const listfmt& f = fmt();
+    for (int i = 0; i <= areap->number; ++i) {
+        const area* a = areanumber(i);
+        put(f.arnum, static_cast<unsigned>(a->number));
+        text.ch(' ');
+        text.field(a->name, wflag ? 40 : 8);
+        text.str("   size ");
+        text.num(u16(a->size), f.radix, f.arsize, ' ');
+        text.str("   flags ");
+        text.num(static_cast<unsigned>(a->flags), f.radix, 0, ' ');
+        text.ch('\n');
+        text.write(fp);
+    }
 }
 
 }  // namespace
@@ -75,14 +121,14 @@ void slew(FILE* fp, int paginate) {
 }
 
 void list2(int mark) {
-    int c = ' ';
+    char c = ' ';
     if (fflag == 1) {
         if (mark & 0x8000) c = '`';
     } else if (fflag >= 2 && (mark & 0x8000)) {
         c = mark & REL_PCREL ? 'p' : 'r';
         if (mark & 0x4000) ++c;
     }
-    std::fputc(c, lfp);
+    text.ch(c);
 }
 
 void list1(const uint8_t* bytes, const int* marks, int n, int fill) {
@@ -90,10 +136,9 @@ void list1(const uint8_t* bytes, const int* marks, int n, int fill) {
     int shown = std::min(n, f.perline);
     for (int i = 0; i < shown; ++i) {
         list2(marks[i]);
-        std::fprintf(lfp, f.byte, bytes[i]);
+        text.num(bytes[i], f.radix, f.bytewidth, '0');
     }
-    if (fill)
-        for (int i = shown; i < f.perline; ++i) std::fputs(f.slot, lfp);
+    if (fill) text.blanks((f.perline - shown) * (f.bytewidth + 1));
 }
 
 void list() {
@@ -103,35 +148,35 @@ void list() {
     slew(lfp, pflag);
 
     const listfmt& f = fmt();
-    char letters[2] = {' ', ' '};
-    for (int i = 0; i < 2 && eb + i < ep; ++i) letters[i] = eb[i];
-    std::fprintf(lfp, "%.2s", letters);
+    for (int i = 0; i < 2; ++i) text.ch(eb + i < ep ? eb[i] : ' ');
 
     switch (lmode) {
     case LIST_SOURCE:
-        std::fprintf(lfp, "%24s%5u %s\n", "", static_cast<unsigned>(line), ib);
+        tail(24);
         break;
     case LIST_VALUE:
-        std::fprintf(lfp, f.value, "", u16(laddr));
-        std::fprintf(lfp, f.valtail, static_cast<unsigned>(line), ib);
+        text.blanks(f.valuelead);
+        put(f.value, u16(laddr));
+        tail(f.valuegap);
         break;
     case LIST_ADDR:
     case LIST_BLOCK:
         if (lmode == LIST_ADDR) outchk(1000, 1000);
-        std::fprintf(lfp, f.addr, u16(laddr));
-        std::fprintf(lfp, f.addrtail, "", static_cast<unsigned>(line), ib);
+        put(f.addr, u16(laddr));
+        tail(f.addrgap);
         outdot();
         break;
     default: {
-        std::fprintf(lfp, f.addr, u16(laddr));
+        put(f.addr, u16(laddr));
         int n = static_cast<int>(cp - cb);
         list1(cb, cbt, n, 1);
-        std::fprintf(lfp, " %5u %s\n", static_cast<unsigned>(line), ib);
+        tail(1);
         for (int i = f.perline; i < n; i += f.perline) {
             slew(lfp, 0);
-            std::fprintf(lfp, f.cont, "");
+            text.blanks(f.contlead);
             list1(cb + i, cbt + i, n - i, 0);
-            std::fputc('\n', lfp);
+            text.ch('\n');
+            text.write(lfp);
         }
         break;
     }
@@ -156,40 +201,34 @@ void lstsym(FILE* fp) {
     for (sym* chain : symhash)
         for (sym* s = chain; s; s = s->next)
             if (s != &dot) table[n++] = s;
-    std::stable_sort(table, table + n, [](const sym* a, const sym* b) {
-        return std::strcmp(a->name, b->name) < 0;
-    });
+    // Names in the table are distinct, so the order is fully determined.
+    std::sort(table, table + n, [](const sym* a, const sym* b) { return std::strcmp(a->name, b->name) < 0; });
 
     for (int i = 0; i < n; ++i) {
-        symentry(fp, table[i]);
-        int letters = symflags(fp, table[i]);
+        symentry(table[i]);
+        int letters = symflags(table[i]);
         if (wflag) {
-            std::fputc('\n', fp);
+            text.ch('\n');
+            text.write(fp);
             ++lop;
             continue;
         }
         if (i % 3 != 2) {
             if (i != n - 1) {
-                for (; letters < 4; ++letters) std::fputc(' ', fp);
-                std::fputs("| ", fp);
+                text.blanks(4 - letters);
+                text.str("| ");
             }
         } else {
-            std::fputc('\n', fp);
+            text.ch('\n');
+            text.write(fp);
             if (lop++ >= 60 && pflag) header(fp);
         }
     }
-    if (!wflag) std::fputc('\n', fp);
+    if (!wflag) text.ch('\n');
+    text.write(fp);
     std::free(table);
 
     setname(stb, aretbl, NCPS);
     header(fp);
-    const listfmt& f = fmt();
-    for (int i = 0; i <= areap->number; ++i) {
-        for (const area* a = areap; a; a = a->next) {
-            if (a->number != i) continue;
-            std::fprintf(fp, f.arnum, static_cast<unsigned>(a->number));
-            std::fprintf(fp, wflag ? "%-40.40s" : "%-8.8s", a->name);
-            std::fprintf(fp, f.arsize, u16(a->size), static_cast<unsigned>(a->flags));
-        }
-    }
+    areatable(fp);
 }

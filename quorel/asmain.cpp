@@ -243,34 +243,16 @@ int main(int argc, char** argv) {
 
 namespace {
 
-// Reads a decimal number whose first digit is ch; large values saturate,
-// which no consumer can tell from the exact value.
-int decimal(int ch) {
-    int n = ch - '0';
-    int c;
-    while ((ctype[c = get()] & CT_DEC)) n = n > 100000 ? n : n * 10 + (c - '0');
-    unget(c);
-    return n;
-}
-
-locsym* findlocal(int n) {
-    for (locsym* l = symp->locals; l; l = l->next)
-        if (n <= 255 && l->number == n) return l;
-    return nullptr;
-}
-
 void locallabel(int ch) {
-    int n = decimal(ch);
+    unget(ch);
+    uint32_t n = localnum();
     if (get() != '$' || get() != ':') qerr();
-    locsym* l = findlocal(n);
+    locsym* l = findlocal(symp, n);
     if (pass == 0) {
-        if (l) {
+        if (l)
             l->flags |= SYM_MULTIDEF;
-        } else {
-            l = static_cast<locsym*>(newrec(sizeof(locsym)));
-            *l = locsym{symp->locals, static_cast<uint8_t>(n % 256), 0, dot.area, dot.value};
-            symp->locals = l;
-        }
+        else
+            newlocal(symp, n);
     } else if (!l) {
         err('u');
     } else if (pass == 1) {
@@ -473,9 +455,7 @@ void areadir() {
     if (a) {
         if (given && flags != a->flags) err('m');
     } else {
-        a = static_cast<area*>(newrec(sizeof(area)));
-        *a = area{areap, strsto(id), areap->number + 1, 0, flags};
-        areap = a;
+        a = newarea(id, flags);
     }
     newdot(a);
     lmode = LIST_SOURCE;

@@ -3,20 +3,18 @@
 // or outrw, which advance the location counter in every pass.
 #include "quorel.h"
 
+#include <vector>
+
 namespace {
 
 // Number formats of the object file by xflag: hexadecimal, octal, decimal.
 struct objfmt {
-    const char* byte;   // one byte of a T or R line
-    const char* word;   // value of an S line
-    const char* num;    // counts and sizes
+    int radix;
+    int bytewidth;      // digits of a byte of a T or R line
+    int wordwidth;      // digits of the value of an S line
     char tag;           // first letter of the radix line
 };
-constexpr objfmt objfmts[] = {
-    {" %02X", "%04X", "%X", 'X'},
-    {" %03o", "%06o", "%o", 'Q'},
-    {" %03u", "%05u", "%u", 'D'},
-};
+constexpr objfmt objfmts[] = {{16, 2, 4, 'X'}, {8, 3, 6, 'Q'}, {10, 3, 5, 'D'}};
 
 const objfmt& fmt() { return objfmts[xflag >= 0 && xflag <= 2 ? xflag : 0]; }
 
@@ -43,7 +41,12 @@ int lobyte(int v) { return v & 0xFF; }
 int hibyte(int v) { return (v >> 8) & 0xFF; }
 
 void out(const uint8_t* p, int n) {
-    for (int i = 0; i < n; ++i) std::fprintf(ofp, fmt().byte, p[i]);
+    textline t;
+    for (int i = 0; i < n; ++i) {
+        t.ch(' ');
+        t.num(p[i], fmt().radix, fmt().bytewidth, '0');
+    }
+    t.write(ofp);
 }
 
 void out_lb(int b, int mark) {
@@ -177,54 +180,58 @@ void outrw(struct expr* e, int rbits) {
 }
 
 void outarea(const area* a) {
-    std::fprintf(ofp, "A %s size ", a->name);
-    std::fprintf(ofp, fmt().num, static_cast<unsigned>(a->size & 0xFFFF));
-    std::fputs(" flags ", ofp);
-    std::fprintf(ofp, fmt().num, static_cast<unsigned>(a->flags));
-    std::fputc('\n', ofp);
+    textline t;
+    t.str("A ");
+    t.str(a->name);
+    t.str(" size ");
+    t.num(static_cast<unsigned>(a->size) & 0xFFFF, fmt().radix, 0, ' ');
+    t.str(" flags ");
+    t.num(static_cast<unsigned>(a->flags), fmt().radix, 0, ' ');
+    t.ch('\n');
+    t.write(ofp);
 }
 
 void outsym(sym* s) {
-    std::fprintf(ofp, "S %s %s", s->name, s->type == SYM_UNDEFINED ? "Ref" : "Def");
-    std::fprintf(ofp, fmt().word, static_cast<unsigned>(s->value & 0xFFFF));
-    std::fputc('\n', ofp);
+    textline t;
+    t.str("S ");
+    t.str(s->name);
+    t.str(s->type == SYM_UNDEFINED ? " Ref" : " Def");
+    t.num(static_cast<unsigned>(s->value) & 0xFFFF, fmt().radix, fmt().wordwidth, '0');
+    t.ch('\n');
+    t.write(ofp);
 }
 
 void outgsd() {
-    int nareas = areap->number + 1;
-    int nglob = 0;
+    // The global symbols in symbol-table order, gathered in one walk.
+    std::vector<sym*> globals;
     for (sym* chain : symhash)
         for (sym* s = chain; s; s = s->next)
-            if (s->flags & SYM_GLOBAL) ++nglob;
+            if (s->flags & SYM_GLOBAL) globals.push_back(s);
+    int nareas = areap->number + 1;
 
     if (xflag >= 0 && xflag <= 2) {
         std::fprintf(ofp, "%c%c\n", fmt().tag, hilo ? 'H' : 'L');
-        std::fputs("H ", ofp);
-        std::fprintf(ofp, fmt().num, static_cast<unsigned>(nareas));
-        std::fputs(" areas ", ofp);
-        std::fprintf(ofp, fmt().num, static_cast<unsigned>(nglob));
-        std::fputs(" global symbols\n", ofp);
+        textline t;
+        t.str("H ");
+        t.num(static_cast<unsigned>(nareas), fmt().radix, 0, ' ');
+        t.str(" areas ");
+        t.num(static_cast<unsigned>(globals.size()), fmt().radix, 0, ' ');
+        t.str(" global symbols\n");
+        t.write(ofp);
     }
     if (module[0]) std::fprintf(ofp, "M %s\n", module);
 
     int number = 0;
     auto symbols = [&](const area* a) {
-        for (sym* chain : symhash) {
-            for (sym* s = chain; s; s = s->next) {
-                if ((s->flags & SYM_GLOBAL) && s->area == a) {
-                    s->number = number++;
-                    outsym(s);
-                }
-            }
+        for (sym* s : globals) {
+            if (s->area != a) continue;
+            s->number = number++;
+            outsym(s);
         }
     };
     symbols(nullptr);
     for (int i = 0; i < nareas; ++i) {
-        for (area* a = areap; a; a = a->next) {
-            if (a->number == i) {
-                outarea(a);
-                symbols(a);
-            }
-        }
+        outarea(areanumber(i));
+        symbols(areanumber(i));
     }
 }

@@ -1,8 +1,95 @@
 // The symbol table, the keyword table, the area list and the name pool.
 #include "quorel.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// The 64 chains of symhash fix the order in which the object file and the
+// symbol table see the symbols, but grow long in a big program. Lookups go
+// through this open-addressed index instead; it finds the same symbol that
+// a walk of the chain would.
+class symindex {
+public:
+    void clear() {
+        slots_.assign(1024, slot{});
+        used_ = 0;
+    }
+
+    sym* find(const char* name) const {
+        size_t h = code(name);
+        for (size_t i = h & mask();; i = (i + 1) & mask()) {
+            const slot& e = slots_[i];
+            if (!e.s || (e.code == h && symeq(name, e.s->name, zflag))) return e.s;
+        }
+    }
+
+    void insert(sym* s) {
+        if (2 * (used_ + 1) > slots_.size()) grow();
+        place(slots_, slot{code(s->name), s});
+        ++used_;
+    }
+
+private:
+    struct slot {
+        size_t code = 0;
+        sym* s = nullptr;
+    };
+
+    // The same folding as symeq, so that equal names get equal codes.
+    static size_t code(const char* name) {
+        size_t h = 14695981039346656037u;
+        for (const char* p = name; *p; ++p) {
+            unsigned c = zflag ? static_cast<unsigned char>(*p) : static_cast<unsigned char>(ccase[*p & 0x7F]);
+            h = (h ^ c) * 1099511628211u;
+        }
+        return h;
+    }
+
+    size_t mask() const { return slots_.size() - 1; }
+
+    static void place(std::vector<slot>& slots, slot e) {
+        size_t m = slots.size() - 1;
+        size_t i = e.code & m;
+        while (slots[i].s) i = (i + 1) & m;
+        slots[i] = e;
+    }
+
+    void grow() {
+        std::vector<slot> bigger(slots_.size() * 2);
+        for (const slot& e : slots_)
+            if (e.s) place(bigger, e);
+        slots_.swap(bigger);
+    }
+
+    std::vector<slot> slots_ = std::vector<slot>(1024);
+    size_t used_ = 0;
+};
+
+symindex symfinder;
+
+// The newest local symbol of each scope and number, as a walk of the
+// scope's chain would find it first.
+std::unordered_map<uintptr_t, locsym*> newestlocal;
+
+uintptr_t localkey(const sym* scope, uint32_t n) { return reinterpret_cast<uintptr_t>(scope) * 256 + n; }
+
+// Areas by folded name and by number.
+std::unordered_map<std::string, area*> areanames;
+std::vector<area*> areas;
+
+std::string foldname(const char* name) {
+    std::string key;
+    for (const char* p = name; *p; ++p) key += ccase[*p & 0x7F];
+    return key;
+}
+
+}  // namespace
 
 int hash(const char* name, int exact) {
     int h = 0;
@@ -22,12 +109,12 @@ int symeq(const char* a, const char* b, int exact) {
 }
 
 sym* lookup(const char* name) {
+    if (sym* s = symfinder.find(name)) return s;
     int h = hash(name, zflag);
-    for (sym* s = symhash[h]; s; s = s->next)
-        if (symeq(name, s->name, zflag)) return s;
     sym* s = static_cast<sym*>(newrec(sizeof(sym)));
     *s = sym{symhash[h], nullptr, strsto(name), SYM_UNDEFINED, 0, nullptr, 0, 0};
     symhash[h] = s;
+    symfinder.insert(s);
     return s;
 }
 
@@ -38,9 +125,33 @@ mne* mlookup(const char* name) {
 }
 
 area* alookup(const char* name) {
-    for (area* a = areap; a; a = a->next)
-        if (symeq(name, a->name, 0)) return a;
-    return nullptr;
+    auto it = areanames.find(foldname(name));
+    return it == areanames.end() ? nullptr : it->second;
+}
+
+area* newarea(const char* name, int32_t flags) {
+    area* a = static_cast<area*>(newrec(sizeof(area)));
+    *a = area{areap, strsto(name), areap->number + 1, 0, flags};
+    areap = a;
+    areanames.emplace(foldname(a->name), a);
+    areas.push_back(a);
+    return a;
+}
+
+area* areanumber(int number) { return areas[static_cast<size_t>(number)]; }
+
+locsym* findlocal(const sym* scope, uint32_t n) {
+    if (n > 255) return nullptr;
+    auto it = newestlocal.find(localkey(scope, n));
+    return it == newestlocal.end() ? nullptr : it->second;
+}
+
+locsym* newlocal(sym* scope, uint32_t n) {
+    locsym* l = static_cast<locsym*>(newrec(sizeof(locsym)));
+    *l = locsym{scope->locals, static_cast<uint8_t>(n % 256), 0, dot.area, dot.value};
+    scope->locals = l;
+    newestlocal[localkey(scope, l->number)] = l;
+    return l;
 }
 
 void* newrec(size_t n) {
@@ -76,14 +187,19 @@ void syminit() {
         if (m->flags & TABLE_END) break;
     }
     for (sym*& chain : symhash) chain = nullptr;
+    symfinder.clear();
     for (sym* s = presym;; ++s) {
         int h = hash(s->name, zflag);
         s->next = symhash[h];
         symhash[h] = s;
+        symfinder.insert(s);
         if (s->flags & TABLE_END) break;
     }
     codearea.next = nullptr;
     areap = &codearea;
+    areanames.clear();
+    areanames.emplace(foldname(codearea.name), &codearea);
+    areas.assign(1, &codearea);
 }
 
 void symglob() {

@@ -77,6 +77,46 @@ inline void setname(char* dst, const char* src, size_t size) {
     dst[n] = 0;
 }
 
+// A line of listing or object text, built in place and written with one
+// call: formatting every field through the stream would dominate the run
+// time of a big assembly.
+struct textline {
+    char s[512];
+    int n = 0;
+
+    void ch(char c) {
+        if (n < static_cast<int>(sizeof s)) s[n++] = c;
+    }
+    void blanks(int count) {
+        while (count-- > 0) ch(' ');
+    }
+    void str(const char* t) {
+        while (*t) ch(*t++);
+    }
+    // Like "%-w.ws": cut or padded to exactly `width` characters.
+    void field(const char* t, int width) {
+        int i = 0;
+        for (; i < width && t[i]; ++i) ch(t[i]);
+        blanks(width - i);
+    }
+    // `v` in radix 8, 10 or 16 (upper case), right-aligned in `width`
+    // columns filled with `pad`.
+    void num(unsigned v, int radix, int width, char pad) {
+        char digits[12];
+        int k = 0;
+        do {
+            digits[k++] = "0123456789ABCDEF"[v % static_cast<unsigned>(radix)];
+            v /= static_cast<unsigned>(radix);
+        } while (v);
+        for (int i = k; i < width; ++i) ch(pad);
+        while (k) ch(digits[--k]);
+    }
+    void write(FILE* fp) {
+        std::fwrite(s, 1, static_cast<size_t>(n), fp);
+        n = 0;
+    }
+};
+
 // ---------------------------------------------------------------------------
 // Constants
 
@@ -349,6 +389,8 @@ int digit(int c, int r);
 int is_abs(const struct expr* e);
 void abscheck(struct expr* e);
 int32_t absexpr();
+// The number of a local symbol: the decimal digits at ip, modulo 2^32.
+uint32_t localnum();
 
 // Tables (assym). `newrec` is the allocator of every record.
 int hash(const char* name, int exact);
@@ -356,6 +398,12 @@ int symeq(const char* a, const char* b, int exact);
 sym* lookup(const char* name);
 mne* mlookup(const char* name);
 area* alookup(const char* name);
+area* newarea(const char* name, int32_t flags);   // the next area of the list
+area* areanumber(int number);                     // the area of that number
+// The newest local symbol n$ of a scope, or none; numbers above 255 are
+// never found.
+locsym* findlocal(const sym* scope, uint32_t n);
+locsym* newlocal(sym* scope, uint32_t n);         // at the location counter
 void* newrec(size_t n);
 const char* strsto(const char* s);
 void syminit();
