@@ -136,8 +136,10 @@ int srch(const char* name) {
 int admode(const regdef* table) {
     char* start = ip;
     skipblanks();
+    // Most names fail on their first character: test it before srch.
+    const char first = ccase[*ip & 0x7F];
     for (; table->name[0]; ++table)
-        if (srch(table->name)) return table->value;
+        if (ccase[table->name[0] & 0x7F] == first && srch(table->name)) return table->value;
     ip = start;
     return 0;
 }
