@@ -202,23 +202,26 @@ struct regdef {
     int32_t value;        // 0x400 plus the register number
 };
 
+// The instruction set in force, held in `target`.
 constexpr int TARGET_Z80 = 0;
 constexpr int TARGET_R800 = 1;
 constexpr int TARGET_HD64180 = 2;
 constexpr int TARGET_DMG = 3;
 
-constexpr int MODE_DIRECT = 1;
-constexpr int MODE_IMM = 30;
-constexpr int MODE_R8 = 31;
-constexpr int MODE_SPEC = 32;
-constexpr int MODE_R16 = 33;
-constexpr int MODE_AF = 34;
-constexpr int MODE_IXHALF = 37;
-constexpr int MODE_IYHALF = 38;
-constexpr int MODE_INDR8 = 39;
-constexpr int MODE_INDR16 = 41;
-constexpr int MODE_INDADDR = 45;
+// Addressing modes that addr gives an operand.
+constexpr int MODE_DIRECT = 1;     // an expression
+constexpr int MODE_IMM = 30;       // "#" and an expression
+constexpr int MODE_R8 = 31;        // b c d e h l a
+constexpr int MODE_SPEC = 32;      // i r f
+constexpr int MODE_R16 = 33;       // bc de hl sp, ix iy (5, 6); Game Boy hl- hl+ (5, 6)
+constexpr int MODE_AF = 34;        // af af'
+constexpr int MODE_IXHALF = 37;    // ixh ixl
+constexpr int MODE_IYHALF = 38;    // iyh iyl
+constexpr int MODE_INDR8 = 39;     // plus the register: (c) is 40
+constexpr int MODE_INDR16 = 41;    // plus the pair: (hl) 43, (sp) 44, d(ix) 46, d(iy) 47
+constexpr int MODE_INDADDR = 45;   // an expression in parentheses
 
+// Instruction kinds of the mne table.
 constexpr uint8_t INS_SETZ80 = 48;
 constexpr uint8_t INS_LD = 49;
 constexpr uint8_t INS_CALL = 50;
