@@ -134,6 +134,8 @@ TEST(InstructionSet, SelectedPerLineInEveryPass) {
     isa::checkEncoding({"Switch", "\t.dmg\n\tld a,(hl+)\n\t.z80\n\texx\n\t.z180\n\tmlt hl\n\t.r800\n\tmuluw hl,bc\n",
                         "2A D9 ED 6C ED C3", ""});
     isa::checkEncoding({"StartsAsZ80", "\tjr fwd\n\texx\nfwd:\t.dmg\n", "18 01 D9", ""});
+    for (const char* set : {".z80", ".hd64", ".r800", ".dmg"})
+        isa::checkEncoding({"SwapEverywhere", std::string("\t") + set + "\n\tswap b\n", "CB 30", ""});
 }
 
 }  // namespace

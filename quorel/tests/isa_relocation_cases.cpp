@@ -57,6 +57,10 @@ std::vector<Case> cases() {
         object("BranchInArea", "loop:\tnop\n\tjr loop\n\tdjnz loop\n",
                head + "H 1 areas 1 global symbols\nS .__.ABS. Def0000\nA _CODE size 5 flags 0\n"
                       "T 00 00 00 18 FD 10 FB\nR 00 00 00 00\n"),
+        // The port of "in" and "out" is the low byte, fixed now.
+        object("PortByteNotRelocated", "\t.globl port\n\tin a,(port+1)\nhere:\tout (here),a\n",
+               head + "H 1 areas 2 global symbols\nS port Ref0000\nS .__.ABS. Def0000\nA _CODE size 4 flags 0\n"
+                      "T 00 00 DB 01 D3 02\nR 00 00 00 00\n"),
         // The Game Boy's relocatable bytes: ldh and the sp offsets.
         object("GameBoyBytes", "\t.dmg\n\t.globl io, k\n\tldh (io),a\n\tlda hl,k(sp)\n",
                head +
