@@ -49,9 +49,9 @@ constexpr uint64_t kinds(std::initializer_list<uint8_t> list) {
     return set;
 }
 
-constexpr uint64_t allInstructionKinds =
-    ((uint64_t{1} << (INS_MULU - INS_SETZ80 + 1)) - 1) & ~(uint64_t{1} << (82 - INS_SETZ80)) &
-    ~(uint64_t{1} << (88 - INS_SETZ80));
+// The instruction kinds: INS_SETZ80 to INS_MULU but for the two numbers
+// that no entry uses.
+constexpr uint64_t allInstructionKinds = ((uint64_t{1} << (INS_MULU - INS_SETZ80 + 1)) - 1) & ~kinds({82, 88});
 
 constexpr uint64_t hd64180Only = kinds({INS_INHHD, INS_IN0, INS_OUT0, INS_MLT, INS_TST, INS_TSTIO});
 constexpr uint64_t gameBoyOnly = kinds({INS_LDA, INS_LDH, INS_LDHL, INS_STOP});
@@ -597,18 +597,21 @@ bool loadDirect() {
     return true;
 }
 
-// The loads to and from a + (bc) or (de).
-constexpr struct {
-    int to;
-    int from;
+// The loads between a and (bc) or (de).
+struct AccumulatorLoad {
+    bool toA;
+    int mode;
     int opcode;
-} accumulatorLoads[] = {
-    {MODE_R8, MODE_INDBC, 0x0A},
-    {MODE_R8, MODE_INDDE, 0x1A},
-    {MODE_INDBC, MODE_R8, 0x02},
-    {MODE_INDDE, MODE_R8, 0x12},
 };
 
+constexpr AccumulatorLoad accumulatorLoads[] = {
+    {true, MODE_INDBC, 0x0A},
+    {true, MODE_INDDE, 0x1A},
+    {false, MODE_INDBC, 0x02},
+    {false, MODE_INDDE, 0x12},
+};
+
+// ld: the forms are tried in this order, the first that fits decides.
 void encodeLd(int op) {
     operand(&e1);
     comma();
@@ -667,10 +670,10 @@ void encodeLd(int op) {
         outab(0xF9);
         return;
     }
-    for (const auto& l : accumulatorLoads) {
-        const struct expr& r = l.to == MODE_R8 ? e1 : e2;
-        const struct expr& m = l.to == MODE_R8 ? e2 : e1;
-        if (isA(r) && m.mode == (l.to == MODE_R8 ? l.from : l.to)) {
+    for (const AccumulatorLoad& l : accumulatorLoads) {
+        const struct expr& a = l.toA ? e1 : e2;
+        const struct expr& memory = l.toA ? e2 : e1;
+        if (isA(a) && memory.mode == l.mode) {
             outab(l.opcode);
             return;
         }
