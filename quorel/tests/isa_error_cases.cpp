@@ -72,6 +72,7 @@ const std::vector<Encoding> errorCases = {
     {"JrToLabel129BackOutOfRange", "back:\t.ds 127\n\tjr back\n", "18 7F", "a"},
     {"DjnzOutOfRange", "\tdjnz .+200\n", "10 C6", "a"},
     {"JrAcrossTheMiddleOfMemory", "\t.area A (ABS)\n\t.org 0x7FF0\n\tjr .+0x20\n", "18 1E", ""},
+    {"JrAroundTheTopOfMemory", "\t.area A (ABS)\n\t.org 0xFFF0\n\tjr .+0x20\n", "18 1E", ""},
     {"LogicFirstNotA", "\tand b,c\n", "A1", "a"},
     {"SubFirstNotA", "\tsub b,#5\n", "D6 05", "a"},
     {"RotateFirstNotA", "\trl b,c\n", "CB 11", "a"},
