@@ -105,10 +105,15 @@ int inside(struct expr* e) {
 
 // A displacement followed by "(": the register it is relative to.
 void displaced(struct expr* e) {
+    char* name = ip;
     int v = admode(target == TARGET_DMG ? R16 : R16I);
     // On the Game Boy only sp takes a displacement: any other pair would
-    // silently lose it.
-    if (v && (target != TARGET_DMG || regnum(v) == SP_PAIR))
+    // silently lose it, so it is no match, as a pair is on the others.
+    if (target == TARGET_DMG && v && regnum(v) != SP_PAIR) {
+        ip = name;
+        v = 0;
+    }
+    if (v)
         e->mode = static_cast<uint8_t>(MODE_INDR16 + regnum(v));
     else
         aerr();
