@@ -41,6 +41,13 @@ const std::vector<Difference> differences = {
     {{"GameBoyLdaOnSp", "\t.dmg\n\tlda sp,5(sp)\n\tlda hl,-2(sp)\n", "E8 05 F8 FE", ""}, "gbz80", "lda sp,5(sp)",
      refused},
     {{"GameBoyIxIsASymbol", "\t.dmg\nix = 0x1234\n\tld a,(ix)\n", "FA 34 12", ""}, "gbz80", "ld a,(ix)", "FA 00 00"},
+    {{"LogicWithAccumulatorNamed", "\tsub a,b\n\tand a,#1\n", "90 E6 01", ""}, z80Full, "sub a,b", refused},
+    // The GNU syntax here: an immediate without "#", an indexed operand as
+    // (ix+d), the port register alone.
+    {{"ImmediateWithoutHash", "\tld a,5\n", "", "a"}, z80Full, "ld a,5", "3E 05"},
+    {{"OutZeroWithoutHash", "\tout (c),0\n", "", "a"}, z80Full, "out (c),0", "ED 71"},
+    {{"IndexPlusDisplacement", "\tld a,(ix+5)\n", "3A 05 00", "u"}, z80Full, "ld a,(ix+5)", "DD 7E 05"},
+    {{"InFlagsWithoutRegister", "\tin (c)\n", "", "q"}, z80Full, "in (c)", "ED 70"},
     // The displacement and port bytes are the low byte of the value, with no
     // range check.
     {{"DisplacementLowByte", "\tld a,200(ix)\n", "DD 7E C8", ""}, z80Full, "ld a,(ix+200)", refused},
