@@ -91,13 +91,19 @@ void gettoken(char* id, int ch, uint8_t cont) {
     }
     char* p = id;
     char* end = id + NCPS - 1;
-    for (;;) {
-        if (p < end) *p++ = static_cast<char>(ch);
-        ch = get();
-        if (!(ctype[ch] & cont)) break;
+    *p++ = static_cast<char>(ch);
+    // The scan runs on ip directly; it stops where get() would hand out a
+    // character outside `cont`, and steps over it exactly as get() and
+    // unget() would.
+    const char* q = ip;
+    int c;
+    while ((c = *q & 0x7F, ctype[c] & cont)) {
+        if (p < end) *p++ = static_cast<char>(c);
+        ++q;
     }
+    if (c == 0 && *q != 0) ++q;  // a byte that reads as NUL is consumed
+    ip = const_cast<char*>(q);
     *p = 0;
-    unget(ch);
 }
 
 }  // namespace

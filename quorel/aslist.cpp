@@ -114,13 +114,8 @@ void areatable(FILE* fp) {
     }
 }
 
-}  // namespace
-
-void slew(FILE* fp, int paginate) {
-    if (lop++ >= 60 && paginate) header(fp);
-}
-
-void list2(int mark) {
+// The one-character relocation mark of a listed byte.
+char relmark(int mark) {
     char c = ' ';
     if (fflag == 1) {
         if (mark & 0x8000) c = '`';
@@ -128,15 +123,23 @@ void list2(int mark) {
         c = mark & REL_PCREL ? 'p' : 'r';
         if (mark & 0x4000) ++c;
     }
-    text.ch(c);
+    return c;
 }
+
+}  // namespace
+
+void slew(FILE* fp, int paginate) {
+    if (lop++ >= 60 && paginate) header(fp);
+}
+
+void list2(int mark) { text.ch(relmark(mark)); }
 
 void list1(const uint8_t* bytes, const int* marks, int n, int fill) {
     const listfmt& f = fmt();
     int shown = std::min(n, f.perline);
     for (int i = 0; i < shown; ++i) {
         list2(marks[i]);
-        text.num(bytes[i], f.radix, f.bytewidth, '0');
+        text.byte(bytes[i], f.radix);
     }
     if (fill) text.blanks((f.perline - shown) * (f.bytewidth + 1));
 }

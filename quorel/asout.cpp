@@ -10,11 +10,10 @@ namespace {
 // Number formats of the object file by xflag: hexadecimal, octal, decimal.
 struct objfmt {
     int radix;
-    int bytewidth;      // digits of a byte of a T or R line
     int wordwidth;      // digits of the value of an S line
     char tag;           // first letter of the radix line
 };
-constexpr objfmt objfmts[] = {{16, 2, 4, 'X'}, {8, 3, 6, 'Q'}, {10, 3, 5, 'D'}};
+constexpr objfmt objfmts[] = {{16, 4, 'X'}, {8, 6, 'Q'}, {10, 5, 'D'}};
 
 const objfmt& fmt() { return objfmts[xflag >= 0 && xflag <= 2 ? xflag : 0]; }
 
@@ -44,7 +43,7 @@ void out(const uint8_t* p, int n) {
     textline t;
     for (int i = 0; i < n; ++i) {
         t.ch(' ');
-        t.num(p[i], fmt().radix, fmt().bytewidth, '0');
+        t.byte(p[i], fmt().radix);
     }
     t.write(ofp);
 }

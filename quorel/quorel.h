@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 struct area;
 struct locsym;
@@ -91,7 +92,11 @@ struct textline {
         while (count-- > 0) ch(' ');
     }
     void str(const char* t) {
-        while (*t) ch(*t++);
+        size_t len = std::strlen(t);
+        size_t room = sizeof s - static_cast<size_t>(n);
+        if (len > room) len = room;
+        std::memcpy(s + n, t, len);
+        n += static_cast<int>(len);
     }
     // Like "%-w.ws": cut or padded to exactly `width` characters.
     void field(const char* t, int width) {
@@ -104,12 +109,34 @@ struct textline {
     void num(unsigned v, int radix, int width, char pad) {
         char digits[12];
         int k = 0;
-        do {
-            digits[k++] = "0123456789ABCDEF"[v % static_cast<unsigned>(radix)];
-            v /= static_cast<unsigned>(radix);
-        } while (v);
+        if (radix == 16) {
+            do digits[k++] = "0123456789ABCDEF"[v & 15]; while (v >>= 4);
+        } else if (radix == 8) {
+            do digits[k++] = static_cast<char>('0' + (v & 7)); while (v >>= 3);
+        } else {
+            do digits[k++] = static_cast<char>('0' + v % 10); while (v /= 10);
+        }
         for (int i = k; i < width; ++i) ch(pad);
         while (k) ch(digits[--k]);
+    }
+    // A byte as "%02X", "%03o" or "%03u".
+    void byte(unsigned v, int radix) {
+        if (n + 3 > static_cast<int>(sizeof s)) return;
+        char* p = s + n;
+        if (radix == 16) {
+            *p++ = "0123456789ABCDEF"[(v >> 4) & 15];
+            *p++ = "0123456789ABCDEF"[v & 15];
+        } else if (radix == 8) {
+            *p++ = static_cast<char>('0' + ((v >> 6) & 3));
+            *p++ = static_cast<char>('0' + ((v >> 3) & 7));
+            *p++ = static_cast<char>('0' + (v & 7));
+        } else {
+            v &= 0xFF;
+            *p++ = static_cast<char>('0' + v / 100);
+            *p++ = static_cast<char>('0' + v / 10 % 10);
+            *p++ = static_cast<char>('0' + v % 10);
+        }
+        n = static_cast<int>(p - s);
     }
     void write(FILE* fp) {
         std::fwrite(s, 1, static_cast<size_t>(n), fp);
