@@ -5,7 +5,8 @@ checks that both give the same bytes.
 
     quorel/bench/isa_mixed.py [build/bin/quorel] [lines]
 
-Prints the best of three runs of each, in seconds, and the ratio.
+Prints the best of three runs of each, in seconds, and the ratio, and the
+time quorel takes with its listing and symbol file too (-los).
 """
 import os
 import subprocess
@@ -101,6 +102,7 @@ def main():
                 ours.write("\t%s\n" % o)
                 gnu.write("\t%s\n" % g)
         t_ours = best([quorel, "-o", "mix.o", "mix.asm"], work)
+        t_full = best([quorel, "-los", "-x", "mix"], work)
         t_gnu = best(["z80-unknown-coff-as", "-march=z80", "-o", "g.o", "mix.s"], work)
         subprocess.run(["z80-unknown-coff-objcopy", "-O", "binary", "-j", ".text", "g.o", "g.bin"], cwd=work, check=True)
         same = our_bytes(os.path.join(work, "mix.o")) == open(os.path.join(work, "g.bin"), "rb").read()
@@ -108,6 +110,7 @@ def main():
         print("quorel               %.3f s" % t_ours)
         print("z80-unknown-coff-as  %.3f s" % t_gnu)
         print("ratio (as / quorel)  %.2f" % (t_gnu / t_ours))
+        print("quorel -los          %.3f s" % t_full)
         print("same bytes           %s" % ("yes" if same else "NO"))
         return 0 if same else 1
 
