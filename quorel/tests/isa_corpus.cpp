@@ -210,6 +210,7 @@ std::vector<Form> shiftLeftSet() {
 // The combined rotate-or-bit-change and load of an indexed operand.
 std::vector<Form> rotateAndLoad() {
     Builder b;
+    // 5(ix), 127(ix) and -3(iy): both prefixes and both signs.
     const Operands someIdx = {idx[2], idx[4], idx[9]};
     for (const Operand& r : r8)
         for (const Operand& x : someIdx) {
