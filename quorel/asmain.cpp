@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -395,7 +396,8 @@ double floatvalue(const char* text) {
     std::memcpy(number, text, static_cast<size_t>(p - text));
     number[p - text] = 0;
     double v = std::strtod(number, nullptr);
-    return std::isfinite(v) ? v : HUGE_VAL;
+    // A number too large for a double is stored as the largest one.
+    return std::isfinite(v) ? v : std::numeric_limits<double>::max();
 }
 
 void floatlist() {
@@ -404,7 +406,6 @@ void floatlist() {
         char text[NCPS];
         floattext(text);
         double v = floatvalue(text);
-        if (!std::isfinite(v)) v = 1.7976931348623157e308;  // the largest value that can be stored
         uint32_t m = 0;
         int e = 0;
         if (v != 0) {

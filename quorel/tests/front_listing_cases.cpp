@@ -79,6 +79,20 @@ std::string symbolTable(int count, bool paginate) {
     return t + pageHeader(page + 1, "", "Area Table") + "   0 _CODE      size    0   flags 0\n";
 }
 
+// A .df line of 60 numbers generates 240 bytes; the listing shows the
+// first 128 of them.
+std::string manyBytesSource() {
+    std::string s = "\t.df 0";
+    for (int i = 1; i < 60; ++i) s += ",0";
+    return s;
+}
+
+std::string manyBytesListing() {
+    std::string l = "   0000 00 00 00 00 00 00     1 " + manyBytesSource() + "\n";
+    for (int i = 0; i < 20; ++i) l += "        00 00 00 00 00 00\n";
+    return l + "        00 00\n";
+}
+
 std::vector<Case> cases() {
     return {
         radixCase("x"),
@@ -92,6 +106,8 @@ std::vector<Case> cases() {
                  {{"m.lst", "   0000r00s00 01              1 a:\t.db a, >a, 1\n"
                             "   0003r00s00 34 12           2 \t.dw a, 0x1234\n" +
                                 marksTables}}),
+        assemble("ListingKeeps128BytesOfALine", {"-lp", "-x", "b"}, {{"b.asm", manyBytesSource() + "\n"}},
+                 {{"b.lst", manyBytesListing() + front::emptyTables(1, "  F0")}}),
         assemble("PagesOf56Lines", {"-l", "-x", "p"}, {{"p.asm", longSource()}},
                  {{"p.lst", longListing(true) + front::emptyTables(3, "  42")}}),
         // Without pagination the tables still begin with their headers.
