@@ -58,10 +58,14 @@ void unget(int ch) {
     if (ch && ip != ib) --ip;
 }
 
+// The scan runs on ip directly and ends as the last get() would: past the
+// character it returns, unless that is the end of the line.
 int getnb() {
+    const char* p = ip;
     int c;
-    while ((c = get()) == ' ' || c == '\t') {
-    }
+    while ((c = *p & 0x7F) == ' ' || c == '\t') ++p;
+    if (*p) ++p;
+    ip = const_cast<char*>(p);
     return c;
 }
 
