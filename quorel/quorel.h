@@ -465,7 +465,6 @@ void outall();
 void outdot();
 void outbuf(const char* tag);
 void outchk(int nt, int nr);
-void out(const uint8_t* p, int n);
 void out_lb(int b, int mark);
 void out_lw(int w, int mark);
 void out_rw(int w);
