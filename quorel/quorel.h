@@ -395,6 +395,7 @@ void asmbl();
 
 // Source input and scanner (aslex).
 int getline();
+void rewindsources();  // back to the start of every source file
 int get();
 void unget(int ch);
 int getnb();
