@@ -2,6 +2,8 @@
 // relocatable and external operands.
 #include "quorel.h"
 
+#include <array>
+
 namespace {
 
 // Folds a result to 16 bits with bit 15 copied upwards.
@@ -29,13 +31,38 @@ bool localahead() {
     return (*p & 0x7F) == '$';
 }
 
+// The value of each character as a digit; 99 for a character that is no
+// digit in any radix.
+constexpr std::array<uint8_t, 128> digitvalues = [] {
+    std::array<uint8_t, 128> t{};
+    for (int c = 0; c < 128; ++c) {
+        if (c >= '0' && c <= '9')
+            t[c] = static_cast<uint8_t>(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            t[c] = static_cast<uint8_t>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            t[c] = static_cast<uint8_t>(c - 'A' + 10);
+        else
+            t[c] = 99;
+    }
+    return t;
+}();
+
+// The digits of radix r (2, 8, 10 or 16) at ip. The scan stops where get()
+// would hand out a non-digit and steps over it exactly as get() and unget()
+// would.
 void number(struct expr* e, int r) {
     e->mode = 1;
     uint32_t v = 0;
-    int c;
-    int d;
-    while ((d = digit(c = get(), r)) >= 0) v = v * static_cast<uint32_t>(r) + static_cast<uint32_t>(d);
-    unget(c);
+    const uint32_t radixr = static_cast<uint32_t>(r);
+    const char* p = ip;
+    uint32_t d;
+    while ((d = digitvalues[*p & 0x7F]) < radixr) {
+        v = v * radixr + d;
+        ++p;
+    }
+    if ((*p & 0x7F) == 0 && *p != 0) ++p;  // a byte that reads as NUL is consumed
+    ip = const_cast<char*>(p);
     e->value = fold(v);
 }
 
@@ -109,19 +136,9 @@ int oprio(int ch) {
 }
 
 int digit(int c, int r) {
-    c &= 0x7F;
-    uint8_t cls;
-    switch (r) {
-    case 2: cls = CT_BIN; break;
-    case 8: cls = CT_OCT; break;
-    case 10: cls = CT_DEC; break;
-    case 16: cls = CT_HEX; break;
-    default: return -1;
-    }
-    if (!(ctype[c] & cls)) return -1;
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return c - 'A' + 10;
+    if (r != 2 && r != 8 && r != 10 && r != 16) return -1;
+    int v = digitvalues[c & 0x7F];
+    return v < r ? v : -1;
 }
 
 void expr(struct expr* e, int n) {

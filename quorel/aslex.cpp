@@ -1,14 +1,48 @@
 // Source lines and the character scanner over the line buffer ib.
 #include "quorel.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
+// Source files are read a block at a time; each open file has its block.
+struct block {
+    char data[16384];
+    size_t pos = 0;
+    size_t end = 0;
+};
+block srcblock[NINPUT];
+block incblock[MAXINC];
+
+// Reads what fgets would: at most NLINE - 1 bytes, through the first line
+// end. Returns the count; 0 at the end of the file.
+size_t readbytes(FILE* fp, block& b) {
+    size_t n = 0;
+    while (n < NLINE - 1) {
+        if (b.pos == b.end) {
+            b.pos = 0;
+            b.end = std::fread(b.data, 1, sizeof b.data, fp);
+            if (b.end == 0) break;
+        }
+        const char* from = b.data + b.pos;
+        size_t k = std::min(static_cast<size_t>(NLINE - 1) - n, b.end - b.pos);
+        const void* nl = std::memchr(from, '\n', k);
+        if (nl) k = static_cast<size_t>(static_cast<const char*>(nl) - from) + 1;
+        std::memcpy(ib + n, from, k);
+        n += k;
+        b.pos += k;
+        if (nl) break;
+    }
+    return n;
+}
+
 // Reads one line of at most NLINE - 1 characters into ib, without its line
 // end; a longer physical line comes out in pieces.
-bool readline(FILE* fp) {
-    if (!std::fgets(ib, NLINE, fp)) return false;
+bool readline(FILE* fp, block& b) {
+    size_t got = readbytes(fp, b);
+    if (got == 0) return false;
+    ib[got] = 0;
     size_t n = std::strlen(ib);
     if (n > 0 && ib[n - 1] == '\n') ib[--n] = 0;
     if (n > 0 && ib[n - 1] == '\r') ib[--n] = 0;
@@ -25,12 +59,13 @@ void setafn(const char* name, int part) {
 int getline() {
     for (;;) {
         if (incfil >= 0) {
-            if (readline(ifp[incfil])) {
+            if (readline(ifp[incfil], incblock[incfil])) {
                 ++incline[incfil];
                 return 1;
             }
             std::fclose(ifp[incfil]);
             ifp[incfil] = nullptr;
+            incblock[incfil] = block{};
             --incfil;
             if (incfil >= 0)
                 setafn(incfn[incfil], incfp[incfil]);
@@ -39,13 +74,20 @@ int getline() {
             lop = 60;
             continue;
         }
-        if (readline(sfp[cfile])) {
+        if (readline(sfp[cfile], srcblock[cfile])) {
             ++srcline[cfile];
             return 1;
         }
         if (++cfile > inpfil) return 0;
         setafn(srcfn[cfile], srcfp[cfile]);
         srcline[cfile] = 0;
+    }
+}
+
+void rewindsources() {
+    for (int i = 0; i <= inpfil; ++i) {
+        std::rewind(sfp[i]);
+        srcblock[i] = block{};
     }
 }
 
@@ -58,10 +100,14 @@ void unget(int ch) {
     if (ch && ip != ib) --ip;
 }
 
+// The scan runs on ip directly and ends as the last get() would: past the
+// character it returns, unless that is the end of the line.
 int getnb() {
+    const char* p = ip;
     int c;
-    while ((c = get()) == ' ' || c == '\t') {
-    }
+    while ((c = *p & 0x7F) == ' ' || c == '\t') ++p;
+    if (*p) ++p;
+    ip = const_cast<char*>(p);
     return c;
 }
 

@@ -104,7 +104,7 @@ void startpass() {
     std::strcpy(afn, srcfn[0]);
     afp = srcfp[0];
     incfil = -1;
-    for (int i = 0; i <= inpfil; ++i) std::rewind(sfp[i]);
+    rewindsources();
     for (area* a = areap; a; a = a->next) a->size = 0;
     dot.area = &codearea;
     dot.value = 0;

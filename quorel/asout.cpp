@@ -33,20 +33,35 @@ void relentry(const struct expr* e, int m) {
     out_rw(index);
 }
 
+// Appends " XX" (in the object radix) for each of the n bytes at p.
+void putbytes(textline& t, const uint8_t* p, int n) {
+    int r = fmt().radix;
+    for (int i = 0; i < n; ++i) {
+        t.ch(' ');
+        t.byte(p[i], r);
+    }
+}
+
+// Writes the pending text record and its relocation record, tagged `tag`,
+// with one call, and empties both.
+void putrecord(char tag) {
+    textline t;
+    t.ch('T');
+    putbytes(t, txt, static_cast<int>(txtp - txt));
+    t.ch('\n');
+    t.ch(tag);
+    putbytes(t, rel, static_cast<int>(relp - rel));
+    t.ch('\n');
+    t.write(ofp);
+    txtp = txt;
+    relp = rel;
+}
+
 }  // namespace
 
 int lobyte(int v) { return v & 0xFF; }
 
 int hibyte(int v) { return (v >> 8) & 0xFF; }
-
-void out(const uint8_t* p, int n) {
-    textline t;
-    for (int i = 0; i < n; ++i) {
-        t.ch(' ');
-        t.byte(p[i], fmt().radix);
-    }
-    t.write(ofp);
-}
 
 void out_lb(int b, int mark) {
     if (cp < cb + NCODE) {
@@ -77,14 +92,7 @@ void out_rw(int w) {
 }
 
 void outbuf(const char* tag) {
-    if (ofp && txtp > txt + 2) {
-        std::fputc('T', ofp);
-        out(txt, static_cast<int>(txtp - txt));
-        std::fputc('\n', ofp);
-        std::fputc(tag[0], ofp);
-        out(rel, static_cast<int>(relp - rel));
-        std::fputc('\n', ofp);
-    }
+    if (ofp && txtp > txt + 2) putrecord(tag[0]);
     txtp = txt;
     relp = rel;
 }
@@ -105,16 +113,7 @@ void outall() {
 }
 
 void outdot() {
-    if (writing() && txtp != txt) {
-        std::fputc('T', ofp);
-        out(txt, static_cast<int>(txtp - txt));
-        std::fputc('\n', ofp);
-        std::fputc('R', ofp);
-        out(rel, static_cast<int>(relp - rel));
-        std::fputc('\n', ofp);
-        txtp = txt;
-        relp = rel;
-    }
+    if (writing() && txtp != txt) putrecord('R');
 }
 
 void outab(int b) {

@@ -10,60 +10,69 @@
 
 namespace {
 
-// The 64 chains of symhash fix the order in which the object file and the
-// symbol table see the symbols, but grow long in a big program. Lookups go
-// through this open-addressed index instead; it finds the same symbol that
-// a walk of the chain would.
-class symindex {
+// The 64 chains of symhash and mnehash fix the order in which the object
+// file and the symbol table see the names, but grow long in a big program.
+// Lookups go through these open-addressed indexes instead; each finds the
+// record that a walk of its chain would find first.
+template <class Rec>
+class nameindex {
 public:
     void clear() {
         slots_.assign(1024, slot{});
         used_ = 0;
     }
 
-    sym* find(const char* name) const {
-        size_t h = code(name);
+    Rec* find(const char* name, int exact) const {
+        size_t h = code(name, exact);
         for (size_t i = h & mask();; i = (i + 1) & mask()) {
             const slot& e = slots_[i];
-            if (!e.s || (e.code == h && symeq(name, e.s->name, zflag))) return e.s;
+            if (!e.r || (e.code == h && symeq(name, e.r->name, exact))) return e.r;
         }
     }
 
-    void insert(sym* s) {
-        if (2 * (used_ + 1) > slots_.size()) grow();
-        place(slots_, slot{code(s->name), s});
-        ++used_;
+    // A record whose name is already indexed takes the place of the older
+    // one, as it would at the head of its chain.
+    void insert(Rec* r, int exact) {
+        size_t h = code(r->name, exact);
+        size_t i = h & mask();
+        for (; slots_[i].r; i = (i + 1) & mask()) {
+            if (slots_[i].code == h && symeq(r->name, slots_[i].r->name, exact)) {
+                slots_[i].r = r;
+                return;
+            }
+        }
+        slots_[i] = slot{h, r};
+        if (2 * ++used_ > slots_.size()) grow();
     }
 
 private:
     struct slot {
         size_t code = 0;
-        sym* s = nullptr;
+        Rec* r = nullptr;
     };
 
     // The same folding as symeq, so that equal names get equal codes.
-    static size_t code(const char* name) {
+    static size_t code(const char* name, int exact) {
         size_t h = 14695981039346656037u;
-        for (const char* p = name; *p; ++p) {
-            unsigned c = zflag ? static_cast<unsigned char>(*p) : static_cast<unsigned char>(ccase[*p & 0x7F]);
-            h = (h ^ c) * 1099511628211u;
+        if (exact) {
+            for (const char* p = name; *p; ++p) h = (h ^ static_cast<unsigned char>(*p)) * 1099511628211u;
+        } else {
+            for (const char* p = name; *p; ++p) h = (h ^ static_cast<unsigned char>(ccase[*p & 0x7F])) * 1099511628211u;
         }
         return h;
     }
 
     size_t mask() const { return slots_.size() - 1; }
 
-    static void place(std::vector<slot>& slots, slot e) {
-        size_t m = slots.size() - 1;
-        size_t i = e.code & m;
-        while (slots[i].s) i = (i + 1) & m;
-        slots[i] = e;
-    }
-
     void grow() {
         std::vector<slot> bigger(slots_.size() * 2);
-        for (const slot& e : slots_)
-            if (e.s) place(bigger, e);
+        size_t m = bigger.size() - 1;
+        for (const slot& e : slots_) {
+            if (!e.r) continue;
+            size_t i = e.code & m;
+            while (bigger[i].r) i = (i + 1) & m;
+            bigger[i] = e;
+        }
         slots_.swap(bigger);
     }
 
@@ -71,7 +80,8 @@ private:
     size_t used_ = 0;
 };
 
-symindex symfinder;
+nameindex<sym> symfinder;
+nameindex<mne> mnefinder;
 
 // The newest local symbol of each scope and number, as a walk of the
 // scope's chain would find it first.
@@ -109,19 +119,17 @@ int symeq(const char* a, const char* b, int exact) {
 }
 
 sym* lookup(const char* name) {
-    if (sym* s = symfinder.find(name)) return s;
+    if (sym* s = symfinder.find(name, zflag)) return s;
     int h = hash(name, zflag);
     sym* s = static_cast<sym*>(newrec(sizeof(sym)));
     *s = sym{symhash[h], nullptr, strsto(name), SYM_UNDEFINED, 0, nullptr, 0, 0};
     symhash[h] = s;
-    symfinder.insert(s);
+    symfinder.insert(s, zflag);
     return s;
 }
 
 mne* mlookup(const char* name) {
-    for (mne* m = mnehash[hash(name, 0)]; m; m = m->next)
-        if (symeq(name, m->name, 0)) return m;
-    return nullptr;
+    return mnefinder.find(name, 0);
 }
 
 area* alookup(const char* name) {
@@ -180,10 +188,12 @@ const char* strsto(const char* s) {
 
 void syminit() {
     for (mne*& chain : mnehash) chain = nullptr;
+    mnefinder.clear();
     for (mne* m = mnetab;; ++m) {
         int h = hash(m->name, 0);
         m->next = mnehash[h];
         mnehash[h] = m;
+        mnefinder.insert(m, 0);
         if (m->flags & TABLE_END) break;
     }
     for (sym*& chain : symhash) chain = nullptr;
@@ -192,7 +202,7 @@ void syminit() {
         int h = hash(s->name, zflag);
         s->next = symhash[h];
         symhash[h] = s;
-        symfinder.insert(s);
+        symfinder.insert(s, zflag);
         if (s->flags & TABLE_END) break;
     }
     codearea.next = nullptr;

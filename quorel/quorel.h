@@ -398,6 +398,7 @@ void asmbl();
 
 // Source input and scanner (aslex).
 int getline();
+void rewindsources();  // back to the start of every source file
 int get();
 void unget(int ch);
 int getnb();
@@ -468,7 +469,6 @@ void outall();
 void outdot();
 void outbuf(const char* tag);
 void outchk(int nt, int nr);
-void out(const uint8_t* p, int n);
 void out_lb(int b, int mark);
 void out_lw(int w, int mark);
 void out_rw(int w);
