@@ -206,6 +206,26 @@ void expr(struct expr* e, int n) {
 void term(struct expr* e) {
     int c = getnb();
     while (c == '+' || c == '#') c = getnb();
+    // Numbers first: they are the most common terms.
+    if (ctype[c] & CT_DIGIT) {
+        unget(c);
+        if (localahead()) {
+            localref(e);
+            return;
+        }
+        get();
+        int r = 0;
+        if (c == '0') {
+            r = prefixradix(*ip & 0x7F);
+            if (r) get();
+        }
+        if (!r) {
+            unget(c);
+            r = radix;
+        }
+        number(e, r);
+        return;
+    }
     if (c == '(') {
         expr(e, 0);
         if (getnb() != ')') qerr();
@@ -240,25 +260,6 @@ void term(struct expr* e) {
         uint32_t v = hilo ? static_cast<uint32_t>(c1) * 256 + static_cast<uint32_t>(c2)
                           : static_cast<uint32_t>(c1) + 256 * static_cast<uint32_t>(c2);
         e->value = fold(v);
-        return;
-    }
-    if (ctype[c] & CT_DIGIT) {
-        unget(c);
-        if (localahead()) {
-            localref(e);
-            return;
-        }
-        get();
-        int r = 0;
-        if (c == '0') {
-            r = prefixradix(*ip & 0x7F);
-            if (r) get();
-        }
-        if (!r) {
-            unget(c);
-            r = radix;
-        }
-        number(e, r);
         return;
     }
     if (c == '$') {

@@ -2,6 +2,7 @@
 #include "quorel.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -100,12 +101,19 @@ void unget(int ch) {
     if (ch && ip != ib) --ip;
 }
 
+// Bytes that read as a blank or a tab.
+constexpr std::array<bool, 256> blanks = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = (c & 0x7F) == ' ' || (c & 0x7F) == '\t';
+    return t;
+}();
+
 // The scan runs on ip directly and ends as the last get() would: past the
 // character it returns, unless that is the end of the line.
 int getnb() {
     const char* p = ip;
-    int c;
-    while ((c = *p & 0x7F) == ' ' || c == '\t') ++p;
+    while (blanks[static_cast<unsigned char>(*p)]) ++p;
+    int c = *p & 0x7F;
     if (*p) ++p;
     ip = const_cast<char*>(p);
     return c;

@@ -126,6 +126,20 @@ char relmark(int mark) {
     return c;
 }
 
+// A symbol with the first eight bytes of its name as one number: numbers
+// in order are names in strcmp order, up to the eighth byte.
+struct sortkey {
+    uint64_t prefix;
+    const sym* s;
+};
+
+uint64_t nameprefix(const char* name) {
+    uint64_t k = 0;
+    int i = 0;
+    for (; i < 8 && name[i]; ++i) k = k << 8 | static_cast<unsigned char>(name[i]);
+    return i == 8 ? k : k << (8 * (8 - i));
+}
+
 }  // namespace
 
 void slew(FILE* fp, int paginate) {
@@ -195,7 +209,7 @@ void lstsym(FILE* fp) {
     for (sym* chain : symhash)
         for (sym* s = chain; s; s = s->next)
             if (s != &dot) ++count;
-    sym** table = static_cast<sym**>(std::malloc(sizeof(sym*) * static_cast<size_t>(count > 0 ? count : 1)));
+    sortkey* table = static_cast<sortkey*>(std::malloc(sizeof(sortkey) * static_cast<size_t>(count > 0 ? count : 1)));
     if (!table) {
         std::fputs("Insufficient space to build Symbol Table.\n", fp);
         return;
@@ -203,13 +217,16 @@ void lstsym(FILE* fp) {
     int n = 0;
     for (sym* chain : symhash)
         for (sym* s = chain; s; s = s->next)
-            if (s != &dot) table[n++] = s;
+            if (s != &dot) table[n++] = sortkey{nameprefix(s->name), s};
     // Names in the table are distinct, so the order is fully determined.
-    std::sort(table, table + n, [](const sym* a, const sym* b) { return std::strcmp(a->name, b->name) < 0; });
+    std::sort(table, table + n, [](const sortkey& a, const sortkey& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        return std::strcmp(a.s->name, b.s->name) < 0;
+    });
 
     for (int i = 0; i < n; ++i) {
-        symentry(table[i]);
-        int letters = symflags(table[i]);
+        symentry(table[i].s);
+        int letters = symflags(table[i].s);
         if (wflag) {
             text.ch('\n');
             text.write(fp);

@@ -120,29 +120,42 @@ struct textline {
         while (k) ch(digits[--k]);
     }
     // A byte as "%02X", "%03o" or "%03u".
-    void byte(unsigned v, int radix) {
-        if (n + 3 > static_cast<int>(sizeof s)) return;
-        char* p = s + n;
-        if (radix == 16) {
-            *p++ = "0123456789ABCDEF"[(v >> 4) & 15];
-            *p++ = "0123456789ABCDEF"[v & 15];
-        } else if (radix == 8) {
-            *p++ = static_cast<char>('0' + ((v >> 6) & 3));
-            *p++ = static_cast<char>('0' + ((v >> 3) & 7));
-            *p++ = static_cast<char>('0' + (v & 7));
-        } else {
-            v &= 0xFF;
-            *p++ = static_cast<char>('0' + v / 100);
-            *p++ = static_cast<char>('0' + v / 10 % 10);
-            *p++ = static_cast<char>('0' + v % 10);
-        }
-        n = static_cast<int>(p - s);
-    }
+    void byte(unsigned v, int radix);
     void write(FILE* fp) {
         std::fwrite(s, 1, static_cast<size_t>(n), fp);
         n = 0;
     }
 };
+
+// The digits of every byte value in one radix, as the listing and the
+// object file show them.
+struct bytedigits {
+    int width;                                  // 2 in radix 16, else 3
+    std::array<std::array<char, 3>, 256> text;  // the digits of each value
+};
+
+constexpr bytedigits makebytedigits(int radix) {
+    bytedigits d{radix == 16 ? 2 : 3, {}};
+    for (unsigned v = 0; v < 256; ++v) {
+        unsigned x = v;
+        for (int i = d.width - 1; i >= 0; --i) {
+            d.text[v][static_cast<size_t>(i)] = "0123456789ABCDEF"[x % static_cast<unsigned>(radix)];
+            x /= static_cast<unsigned>(radix);
+        }
+    }
+    return d;
+}
+
+inline constexpr bytedigits hexbytes = makebytedigits(16);
+inline constexpr bytedigits octbytes = makebytedigits(8);
+inline constexpr bytedigits decbytes = makebytedigits(10);
+
+inline void textline::byte(unsigned v, int radix) {
+    if (n + 3 > static_cast<int>(sizeof s)) return;
+    const bytedigits& d = radix == 16 ? hexbytes : radix == 8 ? octbytes : decbytes;
+    std::memcpy(s + n, d.text[v & 0xFF].data(), 3);
+    n += d.width;
+}
 
 // ---------------------------------------------------------------------------
 // Constants
