@@ -26,7 +26,7 @@ public:
         size_t h = code(name, exact);
         for (size_t i = h & mask();; i = (i + 1) & mask()) {
             const slot& e = slots_[i];
-            if (!e.r || (e.code == h && symeq(name, e.r->name, exact))) return e.r;
+            if (!e.r || (e.code == h && samename(name, e.r->name, exact))) return e.r;
         }
     }
 
@@ -50,6 +50,14 @@ private:
         size_t code = 0;
         Rec* r = nullptr;
     };
+
+    // symeq, with the choice of folding made once per name.
+    static bool samename(const char* a, const char* b, int exact) {
+        if (exact) return std::strcmp(a, b) == 0;
+        for (; ccase[*a & 0x7F] == ccase[*b & 0x7F]; ++a, ++b)
+            if (*a == 0) return true;
+        return false;
+    }
 
     // The same folding as symeq, so that equal names get equal codes.
     static size_t code(const char* name, int exact) {

@@ -55,6 +55,11 @@ std::string symbolRows(int count) {
     return s;
 }
 
+// One absolute assigned symbol of a wide symbol table.
+std::string wideRow(const std::string& name, const std::string& value) {
+    return "    " + name + std::string(60 - name.size(), ' ') + "=  " + value + "\n";
+}
+
 // The symbol table of symbolRows(count), three entries to a line.
 std::string symbolTable(int count, bool paginate) {
     std::string t = pageHeader(1, "", "Symbol Table") + "    .__.ABS.=  0000 G   | ";
@@ -143,6 +148,16 @@ std::vector<Case> cases() {
                                                  "                    0001      2 x = 1\n"},
                   {"t.sym", pageHeader(1, "T", "Symbol Table") + "    .__.ABS.=  0000 G   |     x       =  0001 \n" +
                                 pageHeader(2, "T", "Area Table") + "   0 _CODE      size    0   flags 0\n"}}),
+        // Names alike in their first eight bytes are still in byte order.
+        assemble("SymbolOrderPastEightBytes", {"-swz", "-x", "o"},
+                 {{"o.asm", "abcdefghij = 1\nabcdefgh = 2\nabcdefghi = 3\nabcdefgA = 4\nABCDEFGHIJ = 5\n"
+                            "abcdefgh_x = 6\nabcdefghZ = 7\n"}},
+                 {{"o.sym", pageHeader(1, "", "Symbol Table") + wideRow(".__.ABS.", "0000 G") +
+                                wideRow("ABCDEFGHIJ", "0005 ") + wideRow("abcdefgA", "0004 ") +
+                                wideRow("abcdefgh", "0002 ") + wideRow("abcdefghZ", "0007 ") +
+                                wideRow("abcdefgh_x", "0006 ") + wideRow("abcdefghi", "0003 ") +
+                                wideRow("abcdefghij", "0001 ") + pageHeader(2, "", "Area Table") +
+                                "   0 _CODE" + std::string(35, ' ') + "   size    0   flags 0\n"}}),
         assemble("TitleAndSubtitleCut", {"-s", "-x", "t"},
                  {{"t.asm", "\t.title " + std::string(90, 'T') + "\n\t.sbttl ignored ; by the table\n"}},
                  {{"t.sym", front::emptyTables(1, "   0", std::string(79, 'T'))}}),
