@@ -1,0 +1,146 @@
+// Predefined tables and the process-wide state of the assembler.
+#include "quorel.h"
+
+#include <array>
+
+const char* const VERSION = "V02.10";
+
+sym presym[2] = {
+    {nullptr, nullptr, ".", SYM_DEFINED, 0, &codearea, 0, 0},
+    {nullptr, nullptr, ".__.ABS.", SYM_DEFINED, SYM_GLOBAL | SYM_ASSIGNED | TABLE_END, nullptr, 0, 0},
+};
+sym& dot = presym[0];
+sym& abssym = presym[1];
+area codearea = {nullptr, "_CODE", 0, 0, 0};
+
+const char* const symtbl = "Symbol Table";
+const char* const aretbl = "Area Table";
+
+const char* const usetxt[] = {
+    "Usage: [-dqxgalopswzf] file1 [file2 file3 ...]",
+    "  -d    decimal listing",
+    "  -q    octal   listing",
+    "  -x    hex     listing (default)",
+    "  -g    undefined symbols made global",
+    "  -a    all user symbols made global",
+    "  -p    disable listing pagination",
+    "  -w    wide listing format for symbol table",
+    "  -z    enable case sensitivity for symbols",
+    "  -f    flag relocatable references by  `   in listing file",
+    " -ff    flag relocatable references by mode in listing file",
+    "  -l [LSTFILE] create list   output [file1.lst]",
+    "  -o [OBJFILE] create object output [file1.o]",
+    "  -s [SYMFILE] create symbol output [file1.sym]",
+    "",
+    nullptr,
+};
+
+// The second character of each message is its letter.
+const char* const errors[] = {
+    "<.> use \". = . + <arg>\" not \". = <arg>\"",
+    "<a> machine specific addressing or addressing mode error",
+    "<b> direct page boundary error",
+    "<d> direct page addressing error",
+    "<i> .include file error or an .if/.endif mismatch",
+    "<m> multiple definitions error",
+    "<o> .org in REL area or directive / mnemonic error",
+    "<p> phase error: label location changing between passes 2 and 3",
+    "<q> missing or improper operators, terminators, or delimiters",
+    "<r> relocation error",
+    "<u> undefined symbol encountered during assembly",
+    "<z> divide by zero or mod of zero error",
+    nullptr,
+};
+
+namespace {
+
+constexpr bool inRange(int c, char lo, char hi) { return c >= lo && c <= hi; }
+
+constexpr std::array<uint8_t, 128> makeCtype() {
+    std::array<uint8_t, 128> t{};
+    for (int c = 0; c < 128; ++c) {
+        uint8_t bits = 0;
+        if (inRange(c, 'A', 'Z') || inRange(c, 'a', 'z') || c == '$' || c == '.' || c == '_') bits |= CT_LETTER;
+        if (inRange(c, '0', '9')) bits |= CT_DIGIT | CT_DEC | CT_HEX;
+        if (inRange(c, '0', '1')) bits |= CT_BIN;
+        if (inRange(c, '0', '7')) bits |= CT_OCT;
+        if (inRange(c, 'A', 'F') || inRange(c, 'a', 'f')) bits |= CT_HEX;
+        for (char op : {'%', '&', '*', '+', '-', '/', '<', '>', '^', '|'})
+            if (c == op) bits |= CT_OPERATOR;
+        t[c] = bits;
+    }
+    return t;
+}
+
+constexpr std::array<char, 128> makeCcase() {
+    std::array<char, 128> t{};
+    for (int c = 0; c < 128; ++c) t[c] = static_cast<char>(inRange(c, 'A', 'Z') ? c - 'A' + 'a' : c);
+    return t;
+}
+
+}  // namespace
+
+extern const std::array<uint8_t, 128> ctype = makeCtype();
+extern const std::array<char, 128> ccase = makeCcase();
+
+// ---------------------------------------------------------------------------
+// Process-wide state
+
+int pass;
+char ib[NLINE];
+char* ip = ib;
+sym* symp = &dot;
+area* areap = &codearea;
+sym* symhash[NHASH];
+mne* mnehash[NHASH];
+int radix = 10;
+int flevel;
+int tlevel;
+int ifcnd[MAXIF + 1];
+int iflvl[MAXIF + 1];
+int lmode;
+int laddr;
+uint8_t cb[NCODE];
+uint8_t* cp = cb;
+int cbt[NCODE];
+int* cpt = cbt;
+char eb[NERR];
+char* ep = eb;
+int aserr;
+char tb[NCPS];
+char stb[NCPS];
+char module[NCPS];
+int page;
+int lop = 60;
+int line;
+int inpfil = -1;
+int cfile;
+FILE* sfp[NINPUT];
+char srcfn[NINPUT][NCPS];
+int srcfp[NINPUT];
+int srcline[NINPUT];
+int incfil = -1;
+FILE* ifp[MAXINC];
+char incfn[MAXINC][NCPS];
+int incfp[MAXINC];
+int incline[MAXINC];
+char afn[NCPS];
+int afp;
+char afntmp[NCPS];
+int afptmp;
+FILE* lfp;
+FILE* ofp;
+FILE* tfp;
+char lfn[NCPS];
+char ofn[NCPS];
+char sfn[NCPS];
+int aflag, gflag, lflag, oflag, sflag, wflag, zflag, fflag;
+int pflag = 1;
+int xflag;
+uint8_t txt[NTXT];
+uint8_t rel[NREL];
+uint8_t* txtp = txt;
+uint8_t* relp = rel;
+char* pnext;
+int bytes;
+int target;

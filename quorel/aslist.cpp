@@ -1,0 +1,254 @@
+// The listing of each source line in the last pass, its page control, and
+// the symbol and area tables that end the listing or fill the symbol file.
+#include "quorel.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// A number field: leading blanks, then the number in `width` columns.
+struct numfield {
+    int lead;
+    int width;
+    char pad;
+};
+
+// The listing's layout by xflag: hexadecimal, octal, decimal. The blank
+// widths keep the line number in column 27 on every kind of line.
+struct listfmt {
+    int radix;
+    int perline;         // bytes on one listing line
+    int bytewidth;       // digits of one byte
+    numfield addr;       // address of a LIST_BLOCK or LIST_CODE line
+    int addrgap;         // blanks between it and the line number
+    int valuelead;       // blanks before the value of a LIST_VALUE line
+    numfield value;
+    int valuegap;
+    int contlead;        // indent of a continuation line
+    numfield symarea;    // area column of a symbol, followed by a blank
+    numfield symval;     // value of a defined symbol, followed by a blank
+    const char* symundef;
+    numfield arnum;      // number of an area, followed by a blank
+    int arsize;          // digits of an area's size
+};
+constexpr listfmt listfmts[] = {
+    {16, 6, 2, {1, 4, '0'}, 19, 18, {0, 4, '0'}, 2, 7, {1, 2, ' '}, {2, 4, '0'}, "  **** ", {2, 2, ' '}, 4},
+    {8, 4, 3, {1, 6, '0'}, 17, 16, {0, 6, '0'}, 2, 9, {0, 3, ' '}, {0, 6, '0'}, "****** ", {1, 3, ' '}, 6},
+    {10, 4, 3, {2, 5, '0'}, 17, 16, {0, 5, '0'}, 3, 9, {0, 3, ' '}, {1, 5, '0'}, " ***** ", {1, 3, ' '}, 5},
+};
+
+const listfmt& fmt() { return listfmts[xflag >= 0 && xflag <= 2 ? xflag : 0]; }
+
+textline text;
+
+void put(const numfield& f, unsigned v) {
+    text.blanks(f.lead);
+    text.num(v, fmt().radix, f.width, f.pad);
+}
+
+unsigned u16(int v) { return static_cast<unsigned>(v) & 0xFFFF; }
+
+// The line number and the source text that end a listing line.
+void tail(int gap) {
+    text.blanks(gap);
+    text.num(static_cast<unsigned>(line), 10, 5, ' ');
+    text.ch(' ');
+    text.str(ib);
+    text.ch('\n');
+    text.write(lfp);
+}
+
+void header(FILE* fp) {
+    ++page;
+    std::fprintf(fp, "\fPellux Assembler %s  (%s), page %u.\n", VERSION, cpu, static_cast<unsigned>(page));
+    std::fprintf(fp, "%s\n", tb);
+    std::fprintf(fp, "%s\n\n", stb);
+    lop = 5;
+}
+
+void symentry(const sym* s) {
+    const listfmt& f = fmt();
+    if (s->area) {
+        put(f.symarea, static_cast<unsigned>(s->area->number));
+        text.ch(' ');
+    } else {
+        text.blanks(4);
+    }
+    text.field(s->name, wflag ? 60 : 8);
+    text.ch(s->flags & SYM_ASSIGNED ? '=' : ' ');
+    if (s->type == SYM_UNDEFINED) {
+        text.str(f.symundef);
+    } else {
+        put(f.symval, u16(s->value));
+        text.ch(' ');
+    }
+}
+
+// The flag letters of a symbol; returns how many were written.
+int symflags(const sym* s) {
+    int n = 0;
+    for (auto [on, letter] : {std::pair{(s->flags & SYM_GLOBAL) != 0, 'G'}, std::pair{s->area != nullptr, 'R'},
+                              std::pair{s->type == SYM_UNDEFINED, 'X'}}) {
+        if (!on) continue;
+        text.ch(letter);
+        ++n;
+    }
+    return n;
+}
+
+void areatable(FILE* fp) {
+    const listfmt& f = fmt();
+    for (int i = 0; i <= areap->number; ++i) {
+        const area* a = areanumber(i);
+        put(f.arnum, static_cast<unsigned>(a->number));
+        text.ch(' ');
+        text.field(a->name, wflag ? 40 : 8);
+        text.str("   size ");
+        text.num(u16(a->size), f.radix, f.arsize, ' ');
+        text.str("   flags ");
+        text.num(static_cast<unsigned>(a->flags), f.radix, 0, ' ');
+        text.ch('\n');
+        text.write(fp);
+    }
+}
+
+// The one-character relocation mark of a listed byte.
+char relmark(int mark) {
+    char c = ' ';
+    if (fflag == 1) {
+        if (mark & 0x8000) c = '`';
+    } else if (fflag >= 2 && (mark & 0x8000)) {
+        c = mark & REL_PCREL ? 'p' : 'r';
+        if (mark & 0x4000) ++c;
+    }
+    return c;
+}
+
+// A symbol with the first eight bytes of its name as one number: numbers
+// in order are names in strcmp order, up to the eighth byte.
+struct sortkey {
+    uint64_t prefix;
+    const sym* s;
+};
+
+uint64_t nameprefix(const char* name) {
+    uint64_t k = 0;
+    int i = 0;
+    for (; i < 8 && name[i]; ++i) k = k << 8 | static_cast<unsigned char>(name[i]);
+    return i == 8 ? k : k << (8 * (8 - i));
+}
+
+}  // namespace
+
+void slew(FILE* fp, int paginate) {
+    if (lop++ >= 60 && paginate) header(fp);
+}
+
+void list2(int mark) { text.ch(relmark(mark)); }
+
+void list1(const uint8_t* bytes, const int* marks, int n, int fill) {
+    const listfmt& f = fmt();
+    int shown = std::min(n, f.perline);
+    for (int i = 0; i < shown; ++i) {
+        list2(marks[i]);
+        text.byte(bytes[i], f.radix);
+    }
+    if (fill) text.blanks((f.perline - shown) * (f.bytewidth + 1));
+}
+
+void list() {
+    if (!lfp || lmode == LIST_NONE) return;
+    const char* name;
+    line = linepos(&name);
+    slew(lfp, pflag);
+
+    const listfmt& f = fmt();
+    for (int i = 0; i < 2; ++i) text.ch(eb + i < ep ? eb[i] : ' ');
+
+    switch (lmode) {
+    case LIST_SOURCE:
+        tail(24);
+        break;
+    case LIST_VALUE:
+        text.blanks(f.valuelead);
+        put(f.value, u16(laddr));
+        tail(f.valuegap);
+        break;
+    case LIST_ADDR:
+    case LIST_BLOCK:
+        if (lmode == LIST_ADDR) outchk(1000, 1000);
+        put(f.addr, u16(laddr));
+        tail(f.addrgap);
+        outdot();
+        break;
+    default: {
+        put(f.addr, u16(laddr));
+        int n = static_cast<int>(cp - cb);
+        list1(cb, cbt, n, 1);
+        tail(1);
+        for (int i = f.perline; i < n; i += f.perline) {
+            slew(lfp, 0);
+            text.blanks(f.contlead);
+            list1(cb + i, cbt + i, n - i, 0);
+            text.ch('\n');
+            text.write(lfp);
+        }
+        break;
+    }
+    }
+}
+
+void lstsym(FILE* fp) {
+    setname(stb, symtbl, NCPS);
+    if (fp == tfp) page = 0;
+    header(fp);
+
+    int count = 0;
+    for (sym* chain : symhash)
+        for (sym* s = chain; s; s = s->next)
+            if (s != &dot) ++count;
+    sortkey* table = static_cast<sortkey*>(std::malloc(sizeof(sortkey) * static_cast<size_t>(count > 0 ? count : 1)));
+    if (!table) {
+        std::fputs("Insufficient space to build Symbol Table.\n", fp);
+        return;
+    }
+    int n = 0;
+    for (sym* chain : symhash)
+        for (sym* s = chain; s; s = s->next)
+            if (s != &dot) table[n++] = sortkey{nameprefix(s->name), s};
+    // Names in the table are distinct, so the order is fully determined.
+    std::sort(table, table + n, [](const sortkey& a, const sortkey& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        return std::strcmp(a.s->name, b.s->name) < 0;
+    });
+
+    for (int i = 0; i < n; ++i) {
+        symentry(table[i].s);
+        int letters = symflags(table[i].s);
+        if (wflag) {
+            text.ch('\n');
+            text.write(fp);
+            ++lop;
+            continue;
+        }
+        if (i % 3 != 2) {
+            if (i != n - 1) {
+                text.blanks(4 - letters);
+                text.str("| ");
+            }
+        } else {
+            text.ch('\n');
+            text.write(fp);
+            if (lop++ >= 60 && pflag) header(fp);
+        }
+    }
+    if (!wflag) text.ch('\n');
+    text.write(fp);
+    std::free(table);
+
+    setname(stb, aretbl, NCPS);
+    header(fp);
+    areatable(fp);
+}

@@ -1,0 +1,674 @@
+// The driver (command line, files, the three passes, exit status) and the
+// statement assembler asmbl, which performs labels, assignments and
+// directives and hands instructions to machine.
+#include "quorel.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+void closeall() {
+    for (FILE** f : {&lfp, &ofp, &tfp}) {
+        if (*f) std::fclose(*f);
+        *f = nullptr;
+    }
+    for (FILE*& f : sfp) {
+        if (f) std::fclose(f);
+        f = nullptr;
+    }
+    for (FILE*& f : ifp) {
+        if (f) std::fclose(f);
+        f = nullptr;
+    }
+}
+
+// An explicit output name is used verbatim and must fit its buffer.
+void explicitname(char* buf, const char* s) {
+    if (std::strlen(s) >= NCPS) {
+        std::fprintf(stderr, "File Specification %s is too long.", s);
+        asexit(3);
+    }
+    setname(buf, s, NCPS);
+}
+
+// Creates the listing, object or symbol file beside the first source file,
+// or under the explicit name.
+FILE* outfile(const char* explicitName, const char* source, const char* ext) {
+    return explicitName[0] ? afile(nullptr, explicitName, 1) : afile(source, ext, 1);
+}
+
+void options(const char* group, int& argi, int argc, char** argv) {
+    for (const char* p = group + 1; *p; ++p) {
+        int c = std::tolower(static_cast<unsigned char>(*p));
+        char* name = nullptr;
+        switch (c) {
+        case 'a': ++aflag; break;
+        case 'g': ++gflag; break;
+        case 'l': ++lflag; name = lfn; break;
+        case 'o': ++oflag; name = ofn; break;
+        case 's': ++sflag; name = sfn; break;
+        case 'p': pflag = 0; break;
+        case 'w': ++wflag; break;
+        case 'z': ++zflag; break;
+        case 'f': ++fflag; break;
+        case 'x': xflag = 0; break;
+        case 'q': xflag = 1; break;
+        case 'd': xflag = 2; break;
+        default: usage(3);
+        }
+        if (!name) continue;
+        name[0] = 0;
+        if (std::tolower(static_cast<unsigned char>(p[1])) == c) {
+            ++p;  // a doubled letter counts once
+        } else if (p[1] == 0 && argi + 1 < argc && argv[argi + 1][0] != '-') {
+            explicitname(name, argv[++argi]);
+            return;
+        }
+    }
+}
+
+void sourcefile(const char* arg) {
+    if (inpfil >= NINPUT - 1) {
+        std::fputs("too many input files\n", stderr);
+        asexit(3);
+    }
+    ++inpfil;
+    sfp[inpfil] = afile(arg, "", 0);
+    std::strcpy(srcfn[inpfil], afn);
+    srcfp[inpfil] = afp;
+    if (inpfil != 0) return;
+    if (lflag) lfp = outfile(lfn, arg, "lst");
+    if (oflag) ofp = outfile(ofn, arg, "o");
+    if (sflag) tfp = outfile(sfn, arg, "sym");
+}
+
+void startpass() {
+    aserr = 0;
+    if (pass == 1) {
+        if (gflag) symglob();
+        if (aflag) allglob();
+    }
+    if (pass == 2 && oflag) outgsd();
+    flevel = tlevel = 0;
+    ifcnd[0] = iflvl[0] = 0;
+    radix = 10;
+    srcline[0] = 0;
+    page = 0;
+    stb[0] = 0;
+    lop = 60;
+    cfile = 0;
+    std::strcpy(afn, srcfn[0]);
+    afp = srcfp[0];
+    incfil = -1;
+    rewindsources();
+    for (area* a = areap; a; a = a->next) a->size = 0;
+    dot.area = &codearea;
+    dot.value = 0;
+    outbuf("I");
+    outchk(0, 0);
+    symp = &dot;
+    minit();
+}
+
+void assemble() {
+    startpass();
+    while (getline()) {
+        cp = cb;
+        cpt = cbt;
+        ep = eb;
+        ip = ib;
+        try {
+            asmbl();
+        } catch (const jump_env&) {
+            // the rest of the line is abandoned
+        }
+        if (pass == 2) {
+            diag();
+            list();
+        }
+    }
+    newdot(dot.area);
+    if (flevel || tlevel) err('i');
+}
+
+}  // namespace
+
+void usage(int status) {
+    std::fprintf(stderr, "\nQUOREL+ Assembler %s\n\n", VERSION);
+    for (const char* const* p = usetxt; *p; ++p) std::fprintf(stderr, "%s\n", *p);
+    closeall();
+    std::exit(status);
+}
+
+void asexit(int status) {
+    closeall();
+    std::exit(status);
+}
+
+int fndidx(const char* s) {
+    int start = 0;
+    for (char sep : {':', '/', '\\'}) {
+        const char* last = std::strrchr(s + start, sep);
+        if (last) start = static_cast<int>(last - s) + 1;
+    }
+    return start;
+}
+
+void afilex(const char* fn, const char* ft) {
+    if (std::strlen(fn) > 75) {
+        std::fprintf(stderr, "File Specification %s is too long.", fn);
+        asexit(3);
+    }
+    std::strcpy(afntmp, fn);
+    afptmp = fndidx(afntmp);
+    char* p = afntmp + afptmp;
+    char* dotp = std::strchr(p, '.');
+    char oldext[NCPS] = "";
+    if (dotp) {
+        std::strcpy(oldext, dotp + 1);
+        p = dotp;
+    } else {
+        p += std::strlen(p);
+    }
+    const char* ext = ft[0] ? ft : dotp ? oldext : dsft;
+    *p++ = '.';
+    while (*ext && p - afntmp < NCPS - 1) *p++ = *ext++;
+    *p = 0;
+}
+
+FILE* afile(const char* fn, const char* ft, int wf) {
+    const char* name;
+    if (fn) {
+        afilex(fn, ft);
+        name = afntmp;
+    } else {
+        name = ft;
+        afptmp = fndidx(ft);
+    }
+    FILE* fp = std::fopen(name, wf ? "w" : "r");
+    if (!fp) {
+        std::fprintf(stderr, "%s: cannot %s.\n", name, wf ? "create" : "open");
+        asexit(3);
+    }
+    setname(afn, name, NCPS);
+    afp = afptmp;
+    return fp;
+}
+
+void newdot(area* a) {
+    dot.area->size = dot.value;
+    dot.area = a;
+    dot.value = a->size;
+    outall();
+}
+
+void phase(area* a, int32_t v) {
+    if (a != dot.area || v != dot.value) err('p');
+}
+
+int main(int argc, char** argv) {
+    std::fputs("\n", stdout);
+    inpfil = -1;
+    pflag = 1;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (arg[0] == '-') {
+            if (inpfil >= 0) usage(3);
+            options(arg, i, argc, argv);
+        } else {
+            sourcefile(arg);
+        }
+    }
+    if (inpfil < 0) usage(1);
+
+    syminit();
+    for (int p = 0; p < 3; ++p) {
+        pass = p;
+        assemble();
+    }
+
+    if (oflag) outchk(1000, 1000);
+    if (sflag)
+        lstsym(tfp);
+    else if (lflag)
+        lstsym(lfp);
+    asexit(aserr ? 2 : 0);
+}
+
+// ---------------------------------------------------------------------------
+// Statements
+
+namespace {
+
+void locallabel(int ch) {
+    unget(ch);
+    uint32_t n = localnum();
+    if (get() != '$' || get() != ':') qerr();
+    locsym* l = findlocal(symp, n);
+    if (pass == 0) {
+        if (l)
+            l->flags |= SYM_MULTIDEF;
+        else
+            newlocal(symp, n);
+    } else if (!l) {
+        err('u');
+    } else if (pass == 1) {
+        l->area = dot.area;
+        l->value = dot.value;
+    } else {
+        phase(l->area, l->value);
+        if (l->flags & SYM_MULTIDEF) err('m');
+    }
+    lmode = LIST_ADDR;
+}
+
+// A label; returns false while lines are being skipped.
+bool label(const char* id) {
+    bool global = false;
+    if (*ip == ':') {
+        get();
+        global = true;
+    }
+    if (flevel) return false;
+    symp = lookup(id);
+    if (std::strcmp(id, ".") == 0) {
+        err('.');
+    } else {
+        sym* s = symp;
+        if (pass == 0 && s->type != SYM_UNDEFINED && !(s->flags & SYM_ASSIGNED)) s->flags |= SYM_MULTIDEF;
+        if (pass < 2) {
+            s->type = SYM_DEFINED;
+            s->area = dot.area;
+            s->value = dot.value;
+        } else {
+            if (s->flags & SYM_MULTIDEF) err('m');
+            phase(s->area, s->value);
+        }
+        if (global) s->flags |= SYM_GLOBAL;
+    }
+    lmode = LIST_ADDR;
+    return true;
+}
+
+// An assignment; returns false while lines are being skipped.
+bool assign(const char* id) {
+    bool global = false;
+    if (*ip == '=') {
+        get();
+        global = true;
+    }
+    if (flevel) return false;
+    struct expr e;
+    clrexpr(&e);
+    expr(&e, 0);
+    sym* s = lookup(id);
+    if (s == &dot) {
+        outall();
+        // Only "." plus an offset in the current area can move the counter.
+        if (e.external || e.base != dot.area)
+            err('.');
+        else
+            dot.value = e.value;
+    } else {
+        if (s->type != SYM_UNDEFINED && !(s->flags & SYM_ASSIGNED)) err('m');
+        // A symbol holds an area, not an external reference.
+        if (e.external) rerr();
+        s->type = SYM_DEFINED;
+        s->area = exprarea(&e);
+        s->value = e.value;
+        s->flags |= SYM_ASSIGNED;
+        if (global) s->flags |= SYM_GLOBAL;
+    }
+    laddr = e.value;
+    lmode = LIST_VALUE;
+    return true;
+}
+
+// Evaluates expressions separated by "," and emits each with `emit`.
+void exprlist(void (*emit)(struct expr*, int)) {
+    int c;
+    do {
+        struct expr e;
+        clrexpr(&e);
+        expr(&e, 0);
+        emit(&e, 0);
+    } while ((c = getnb()) == ',');
+    unget(c);
+}
+
+// .ascii, .asciz and .ascis.
+void string(uint8_t kind) {
+    int d = getnb();
+    if (d == 0) qerr();
+    int pending = -1;  // .ascis holds back the last character for bit 7
+    for (;;) {
+        if (pending >= 0 && (*ip & 0x7F) == 0) {
+            outab(pending);  // the text is cut: emit what was read
+            pending = -1;
+        }
+        int c = getmap(d);
+        if (c < 0) break;
+        if (kind != DIR_ASCIS) {
+            outab(c);
+            continue;
+        }
+        if (pending >= 0) outab(pending);
+        pending = c;
+    }
+    if (pending >= 0) outab(pending | 0x80);
+    if (kind == DIR_ASCIZ) outab(0);
+}
+
+// The text of one .df number: a run of letters and digits, and a second
+// run when a "." follows after blanks.
+void floattext(char* text) {
+    char* p = text;
+    char* end = text + NCPS - 1;
+    int c = getnb();
+    for (int run = 0; run < 2; ++run) {
+        while (ctype[c] & (CT_LETTER | CT_DIGIT)) {
+            if (p < end) *p++ = static_cast<char>(c);
+            c = get();
+        }
+        unget(c);
+        c = getnb();
+        if (c != '.') break;
+    }
+    unget(c);
+    *p = 0;
+}
+
+// The value of the decimal number at the start of text.
+double floatvalue(const char* text) {
+    const char* p = text;
+    while (std::isdigit(static_cast<unsigned char>(*p))) ++p;
+    if (*p == '.')
+        for (++p; std::isdigit(static_cast<unsigned char>(*p)); ++p) {
+        }
+    if ((*p == 'e' || *p == 'E') && std::isdigit(static_cast<unsigned char>(p[1])))
+        for (++p; std::isdigit(static_cast<unsigned char>(*p)); ++p) {
+        }
+    char number[NCPS];
+    std::memcpy(number, text, static_cast<size_t>(p - text));
+    number[p - text] = 0;
+    double v = std::strtod(number, nullptr);
+    // A number too large for a double is stored as the largest one.
+    return std::isfinite(v) ? v : std::numeric_limits<double>::max();
+}
+
+void floatlist() {
+    int c;
+    do {
+        char text[NCPS];
+        floattext(text);
+        double v = floatvalue(text);
+        uint32_t m = 0;
+        int e = 0;
+        if (v != 0) {
+            double f = std::frexp(v, &e);
+            m = static_cast<uint32_t>(std::ldexp(f, 24));
+        }
+        outab(static_cast<int>(m & 0xFF));
+        outab(static_cast<int>((m >> 8) & 0xFF));
+        outab(static_cast<int>((m >> 16) & 0xFF));
+        outab(v != 0 ? (64 + e) & 0xFF : 0);
+    } while ((c = getnb()) == ',');
+    unget(c);
+}
+
+void block(int unit) {
+    struct expr e;
+    clrexpr(&e);
+    expr(&e, 0);
+    outchk(1000, 1000);
+    dot.value = wrapadd(dot.value, (e.value & 0xFFFF) * unit);
+    outdot();
+    lmode = LIST_BLOCK;
+}
+
+void areadir() {
+    char id[NCPS];
+    getid(id, -1);
+    int flags = 0;
+    bool given = false;
+    int c = getnb();
+    if (c == '(') {
+        do {
+            char opt[NCPS];
+            getid(opt, -1);
+            mne* mp = mlookup(opt);
+            if (mp && mp->type == DIR_AREAOPT) {
+                flags |= mp->value;
+                given = true;
+            } else {
+                err('u');
+            }
+        } while ((c = getnb()) == ',');
+        if (c != ')') qerr();
+    } else {
+        unget(c);
+    }
+    area* a = alookup(id);
+    if (a) {
+        if (given && flags != a->flags) err('m');
+    } else {
+        a = newarea(id, flags);
+    }
+    newdot(a);
+    lmode = LIST_SOURCE;
+}
+
+void globl() {
+    int c;
+    do {
+        char id[NCPS];
+        getid(id, -1);
+        lookup(id)->flags |= SYM_GLOBAL;
+    } while ((c = getnb()) == ',');
+    unget(c);
+    lmode = LIST_SOURCE;
+}
+
+void moduledir() {
+    char id[NCPS];
+    getst(id, -1);
+    if (pass == 0) {
+        if (module[0])
+            err('m');
+        else
+            setname(module, id, NCPS);
+    }
+    lmode = LIST_SOURCE;
+}
+
+// .title and .sbttl take the rest of the line, comment included.
+void titledir(char* dst) {
+    unget(getnb());
+    setname(dst, ip, NCPS);
+    ip += std::strlen(ip);
+    lmode = LIST_SOURCE;
+}
+
+void radixdir() {
+    lmode = LIST_SOURCE;
+    if (!more()) {
+        radix = 10;
+        return;
+    }
+    switch (getnb()) {
+    case 'b': case 'B': radix = 2; break;
+    case 'o': case 'O': case 'q': case 'Q': case '@': radix = 8; break;
+    case 'd': case 'D': radix = 10; break;
+    case 'h': case 'H': case 'x': case 'X': radix = 16; break;
+    default:
+        radix = 10;
+        qerr();
+    }
+}
+
+void include() {
+    lmode = LIST_SOURCE;
+    if (incfil + 1 >= MAXINC) {
+        err('i');
+        return;
+    }
+    char given[NINCNAME];
+    char* p = given;
+    int d = getnb();
+    int c;
+    while ((c = get()) != 0 && c != d)
+        if (p < given + NINCNAME - 1) *p++ = static_cast<char>(c);
+    *p = 0;
+    char name[NINCNAME];
+    if (fndidx(given) != 0) {
+        std::strcpy(name, given);
+    } else {
+        // Beside the file that holds the .include.
+        int dir = afp < NINCNAME ? afp : 0;
+        std::memcpy(name, afn, static_cast<size_t>(dir));
+        name[dir] = 0;
+        std::strncat(name, given, static_cast<size_t>(NINCNAME - 1 - dir));
+    }
+    afilex(name, "");
+    FILE* fp = std::fopen(afntmp, "r");
+    if (!fp) {
+        err('i');
+        return;
+    }
+    ++incfil;
+    ifp[incfil] = fp;
+    std::strcpy(incfn[incfil], afntmp);
+    incfp[incfil] = afptmp;
+    incline[incfil] = 0;
+    std::strcpy(afn, afntmp);
+    afp = afptmp;
+    lop = 60;
+}
+
+void ifdir() {
+    int v = absexpr();
+    if (tlevel == MAXIF) {
+        err('i');
+    } else {
+        ++tlevel;
+        ifcnd[tlevel] = v;
+        iflvl[tlevel] = flevel;
+        if (v == 0) ++flevel;
+    }
+    lmode = LIST_VALUE;
+    laddr = v;
+}
+
+void elsedir() {
+    int d = tlevel;
+    if (ifcnd[d] != 0) {
+        if (flevel++ > iflvl[d]) err('i');
+    } else {
+        if (--flevel < iflvl[d]) err('i');
+    }
+    lmode = LIST_SOURCE;
+}
+
+void endifdir() {
+    if (tlevel == 0) {
+        err('i');
+    } else {
+        flevel = iflvl[tlevel];
+        --tlevel;
+    }
+    lmode = LIST_SOURCE;
+}
+
+// Performs one keyword statement; returns false when the rest of the line
+// is to be ignored.
+bool keyword(const char* id) {
+    lmode = flevel ? LIST_SOURCE : LIST_CODE;
+    mne* mp = mlookup(id);
+    if (!mp) {
+        if (!flevel) err('o');
+        return false;
+    }
+    switch (mp->type) {
+    case DIR_IF: ifdir(); return false;
+    case DIR_ELSE: elsedir(); return false;
+    case DIR_ENDIF: endifdir(); return false;
+    case DIR_PAGE:
+        lop = 60;
+        lmode = LIST_NONE;
+        return false;
+    default: break;
+    }
+    if (flevel) return false;
+    switch (mp->type) {
+    case DIR_BYTE: exprlist(outrb); break;
+    case DIR_WORD: exprlist(outrw); break;
+    case DIR_ASCII:
+    case DIR_ASCIZ:
+    case DIR_ASCIS: string(mp->type); break;
+    case DIR_DF: floatlist(); break;
+    case DIR_BLOCK: block(mp->value); break;
+    case DIR_EVEN:
+    case DIR_ODD:
+        outall();
+        dot.value = mp->type == DIR_EVEN ? wrapadd(dot.value, 1) & ~1 : dot.value | 1;
+        laddr = dot.value;
+        lmode = LIST_ADDR;
+        break;
+    case DIR_ORG:
+        if (dot.area->flags & AREA_ABS) {
+            outall();
+            laddr = dot.value = absexpr();
+        } else {
+            err('o');
+        }
+        outall();
+        lmode = LIST_ADDR;
+        break;
+    case DIR_AREA: areadir(); break;
+    case DIR_GLOBL: globl(); break;
+    case DIR_MODULE: moduledir(); break;
+    case DIR_TITLE: titledir(tb); break;
+    case DIR_SBTTL: titledir(stb); break;
+    case DIR_RADIX: radixdir(); break;
+    case DIR_INCLUDE: include(); break;
+    default: machine(mp); break;
+    }
+    return true;
+}
+
+}  // namespace
+
+void asmbl() {
+    lmode = LIST_SOURCE;
+    laddr = dot.value;
+    for (;;) {
+        int ch = endline();
+        if (ch == 0) return;
+        if (ctype[ch] & CT_DIGIT) {
+            if (flevel) return;
+            locallabel(ch);
+            continue;
+        }
+        if (!(ctype[ch] & CT_LETTER)) {
+            if (flevel) return;
+            qerr();
+        }
+        char id[NCPS];
+        getid(id, ch);
+        int c = getnb();
+        bool goon;
+        if (c == ':')
+            goon = label(id);
+        else if (c == '=')
+            goon = assign(id);
+        else {
+            unget(c);
+            goon = keyword(id);
+        }
+        if (!goon) return;
+    }
+}

@@ -1,0 +1,233 @@
+// The symbol table, the keyword table, the area list and the name pool.
+#include "quorel.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// The 64 chains of symhash and mnehash fix the order in which the object
+// file and the symbol table see the names, but grow long in a big program.
+// Lookups go through these open-addressed indexes instead; each finds the
+// record that a walk of its chain would find first.
+template <class Rec>
+class nameindex {
+public:
+    void clear() {
+        slots_.assign(1024, slot{});
+        used_ = 0;
+    }
+
+    Rec* find(const char* name, int exact) const {
+        size_t h = code(name, exact);
+        for (size_t i = h & mask();; i = (i + 1) & mask()) {
+            const slot& e = slots_[i];
+            if (!e.r || (e.code == h && samename(name, e.r->name, exact))) return e.r;
+        }
+    }
+
+    // A record whose name is already indexed takes the place of the older
+    // one, as it would at the head of its chain.
+    void insert(Rec* r, int exact) {
+        size_t h = code(r->name, exact);
+        size_t i = h & mask();
+        for (; slots_[i].r; i = (i + 1) & mask()) {
+            if (slots_[i].code == h && symeq(r->name, slots_[i].r->name, exact)) {
+                slots_[i].r = r;
+                return;
+            }
+        }
+        slots_[i] = slot{h, r};
+        if (2 * ++used_ > slots_.size()) grow();
+    }
+
+private:
+    struct slot {
+        size_t code = 0;
+        Rec* r = nullptr;
+    };
+
+    // symeq, with the choice of folding made once per name.
+    static bool samename(const char* a, const char* b, int exact) {
+        if (exact) return std::strcmp(a, b) == 0;
+        for (; ccase[*a & 0x7F] == ccase[*b & 0x7F]; ++a, ++b)
+            if (*a == 0) return true;
+        return false;
+    }
+
+    // The same folding as symeq, so that equal names get equal codes.
+    static size_t code(const char* name, int exact) {
+        size_t h = 14695981039346656037u;
+        if (exact) {
+            for (const char* p = name; *p; ++p) h = (h ^ static_cast<unsigned char>(*p)) * 1099511628211u;
+        } else {
+            for (const char* p = name; *p; ++p) h = (h ^ static_cast<unsigned char>(ccase[*p & 0x7F])) * 1099511628211u;
+        }
+        return h;
+    }
+
+    size_t mask() const { return slots_.size() - 1; }
+
+    void grow() {
+        std::vector<slot> bigger(slots_.size() * 2);
+        size_t m = bigger.size() - 1;
+        for (const slot& e : slots_) {
+            if (!e.r) continue;
+            size_t i = e.code & m;
+            while (bigger[i].r) i = (i + 1) & m;
+            bigger[i] = e;
+        }
+        slots_.swap(bigger);
+    }
+
+    std::vector<slot> slots_ = std::vector<slot>(1024);
+    size_t used_ = 0;
+};
+
+nameindex<sym> symfinder;
+nameindex<mne> mnefinder;
+
+// The newest local symbol of each scope and number, as a walk of the
+// scope's chain would find it first.
+std::unordered_map<uintptr_t, locsym*> newestlocal;
+
+uintptr_t localkey(const sym* scope, uint32_t n) { return reinterpret_cast<uintptr_t>(scope) * 256 + n; }
+
+// Areas by folded name and by number.
+std::unordered_map<std::string, area*> areanames;
+std::vector<area*> areas;
+
+std::string foldname(const char* name) {
+    std::string key;
+    for (const char* p = name; *p; ++p) key += ccase[*p & 0x7F];
+    return key;
+}
+
+}  // namespace
+
+int hash(const char* name, int exact) {
+    int h = 0;
+    for (const char* p = name; *p; ++p) {
+        int c = *p & 0x7F;
+        h += exact ? static_cast<unsigned char>(*p) : ccase[c];
+    }
+    return h & (NHASH - 1);
+}
+
+int symeq(const char* a, const char* b, int exact) {
+    for (;; ++a, ++b) {
+        bool same = exact ? *a == *b : ccase[*a & 0x7F] == ccase[*b & 0x7F];
+        if (!same) return 0;
+        if (*a == 0) return 1;
+    }
+}
+
+sym* lookup(const char* name) {
+    if (sym* s = symfinder.find(name, zflag)) return s;
+    int h = hash(name, zflag);
+    sym* s = static_cast<sym*>(newrec(sizeof(sym)));
+    *s = sym{symhash[h], nullptr, strsto(name), SYM_UNDEFINED, 0, nullptr, 0, 0};
+    symhash[h] = s;
+    symfinder.insert(s, zflag);
+    return s;
+}
+
+mne* mlookup(const char* name) {
+    return mnefinder.find(name, 0);
+}
+
+area* alookup(const char* name) {
+    auto it = areanames.find(foldname(name));
+    return it == areanames.end() ? nullptr : it->second;
+}
+
+area* newarea(const char* name, int32_t flags) {
+    area* a = static_cast<area*>(newrec(sizeof(area)));
+    *a = area{areap, strsto(name), areap->number + 1, 0, flags};
+    areap = a;
+    areanames.emplace(foldname(a->name), a);
+    areas.push_back(a);
+    return a;
+}
+
+area* areanumber(int number) { return areas[static_cast<size_t>(number)]; }
+
+locsym* findlocal(const sym* scope, uint32_t n) {
+    if (n > 255) return nullptr;
+    auto it = newestlocal.find(localkey(scope, n));
+    return it == newestlocal.end() ? nullptr : it->second;
+}
+
+locsym* newlocal(sym* scope, uint32_t n) {
+    locsym* l = static_cast<locsym*>(newrec(sizeof(locsym)));
+    *l = locsym{scope->locals, static_cast<uint8_t>(n % 256), 0, dot.area, dot.value};
+    scope->locals = l;
+    newestlocal[localkey(scope, l->number)] = l;
+    return l;
+}
+
+void* newrec(size_t n) {
+    void* p = std::malloc(n);
+    if (!p) {
+        std::fputs("Out of space!\n", stderr);
+        asexit(3);
+    }
+    return p;
+}
+
+const char* strsto(const char* s) {
+    int n = static_cast<int>(std::strlen(s)) + 1;
+    if (n > bytes) {
+        // Names are short; an oversized one gets a chunk of its own.
+        int chunk = n > POOLCHUNK ? n : POOLCHUNK;
+        pnext = static_cast<char*>(newrec(chunk));
+        bytes = chunk;
+    }
+    char* copy = pnext;
+    std::memcpy(copy, s, n);
+    pnext += n;
+    bytes -= n;
+    return copy;
+}
+
+void syminit() {
+    for (mne*& chain : mnehash) chain = nullptr;
+    mnefinder.clear();
+    for (mne* m = mnetab;; ++m) {
+        int h = hash(m->name, 0);
+        m->next = mnehash[h];
+        mnehash[h] = m;
+        mnefinder.insert(m, 0);
+        if (m->flags & TABLE_END) break;
+    }
+    for (sym*& chain : symhash) chain = nullptr;
+    symfinder.clear();
+    for (sym* s = presym;; ++s) {
+        int h = hash(s->name, zflag);
+        s->next = symhash[h];
+        symhash[h] = s;
+        symfinder.insert(s, zflag);
+        if (s->flags & TABLE_END) break;
+    }
+    codearea.next = nullptr;
+    areap = &codearea;
+    areanames.clear();
+    areanames.emplace(foldname(codearea.name), &codearea);
+    areas.assign(1, &codearea);
+}
+
+void symglob() {
+    for (sym* chain : symhash)
+        for (sym* s = chain; s; s = s->next)
+            if (s->type == SYM_UNDEFINED) s->flags |= SYM_GLOBAL;
+}
+
+void allglob() {
+    for (sym* chain : symhash)
+        for (sym* s = chain; s; s = s->next)
+            if (s != &dot && s->type == SYM_DEFINED) s->flags |= SYM_GLOBAL;
+}

@@ -1,0 +1,502 @@
+// The records, constants and process-wide state of the assembler, shared by
+// every source file of quorel. All state lives for one run; records are
+// allocated as the source needs them and never freed before exit.
+//
+// The function `expr` hides the record name `expr`, so expression records
+// are declared as `struct expr`.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+struct area;
+struct locsym;
+
+// ---------------------------------------------------------------------------
+// Records
+
+struct sym {
+    sym* next;            // next symbol of the same symhash chain
+    locsym* locals;       // newest local symbol of this label's scope
+    const char* name;     // in the name pool, at most 79 characters
+    uint8_t type;         // SYM_UNDEFINED or SYM_DEFINED
+    uint8_t flags;        // SYM_GLOBAL, SYM_ASSIGNED, SYM_MULTIDEF, TABLE_END
+    struct area* area;    // area the value is relative to; none when absolute
+    int32_t number;       // index in the object file's symbol list
+    int32_t value;
+};
+
+struct locsym {
+    locsym* next;         // older local symbol of the same scope
+    uint8_t number;       // the n of "n$"
+    uint8_t flags;        // SYM_MULTIDEF
+    struct area* area;
+    int32_t value;
+};
+
+struct area {
+    area* next;           // next older area
+    const char* name;
+    int32_t number;       // 0 for "_CODE", then in order of first appearance
+    int32_t size;         // location counter saved when the area was left
+    int32_t flags;        // AREA_OVR, AREA_ABS, AREA_PAG
+};
+
+struct expr {
+    uint8_t mode;         // 1 from the evaluator, then the addressing mode
+    uint8_t external;     // 1: relative to the undefined global symbol in base
+    int32_t value;
+    void* base;           // area (external 0) or sym (external 1), or none
+    uint8_t reloc;        // REL_ bits
+};
+
+struct mne {
+    mne* next;            // next entry of the same mnehash chain
+    const char* name;
+    uint8_t type;         // DIR_ or INS_ kind
+    uint8_t flags;        // TABLE_END on the last entry
+    int32_t value;        // opcode or directive parameter
+};
+
+// The area or symbol an expression is relative to.
+inline area* exprarea(const struct expr* e) { return e->external ? nullptr : static_cast<area*>(e->base); }
+inline sym* exprsym(const struct expr* e) { return e->external ? static_cast<sym*>(e->base) : nullptr; }
+
+// Location-counter arithmetic wraps instead of overflowing; every consumer
+// takes the low 16 bits.
+inline int32_t wrapadd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+// Copies at most size - 1 characters of src into dst, always terminated.
+inline void setname(char* dst, const char* src, size_t size) {
+    size_t n = 0;
+    for (; n + 1 < size && src[n]; ++n) dst[n] = src[n];
+    dst[n] = 0;
+}
+
+// A line of listing or object text, built in place and written with one
+// call: formatting every field through the stream would dominate the run
+// time of a big assembly.
+struct textline {
+    char s[512];
+    int n = 0;
+
+    void ch(char c) {
+        if (n < static_cast<int>(sizeof s)) s[n++] = c;
+    }
+    void blanks(int count) {
+        while (count-- > 0) ch(' ');
+    }
+    void str(const char* t) {
+        size_t len = std::strlen(t);
+        size_t room = sizeof s - static_cast<size_t>(n);
+        if (len > room) len = room;
+        std::memcpy(s + n, t, len);
+        n += static_cast<int>(len);
+    }
+    // Like "%-w.ws": cut or padded to exactly `width` characters.
+    void field(const char* t, int width) {
+        int i = 0;
+        for (; i < width && t[i]; ++i) ch(t[i]);
+        blanks(width - i);
+    }
+    // `v` in radix 8, 10 or 16 (upper case), right-aligned in `width`
+    // columns filled with `pad`.
+    void num(unsigned v, int radix, int width, char pad) {
+        char digits[12];
+        int k = 0;
+        if (radix == 16) {
+            do digits[k++] = "0123456789ABCDEF"[v & 15]; while (v >>= 4);
+        } else if (radix == 8) {
+            do digits[k++] = static_cast<char>('0' + (v & 7)); while (v >>= 3);
+        } else {
+            do digits[k++] = static_cast<char>('0' + v % 10); while (v /= 10);
+        }
+        for (int i = k; i < width; ++i) ch(pad);
+        while (k) ch(digits[--k]);
+    }
+    // A byte as "%02X", "%03o" or "%03u".
+    void byte(unsigned v, int radix);
+    void write(FILE* fp) {
+        std::fwrite(s, 1, static_cast<size_t>(n), fp);
+        n = 0;
+    }
+};
+
+// The digits of every byte value in one radix, as the listing and the
+// object file show them.
+struct bytedigits {
+    int width;                                  // 2 in radix 16, else 3
+    std::array<std::array<char, 3>, 256> text;  // the digits of each value
+};
+
+constexpr bytedigits makebytedigits(int radix) {
+    bytedigits d{radix == 16 ? 2 : 3, {}};
+    for (unsigned v = 0; v < 256; ++v) {
+        unsigned x = v;
+        for (int i = d.width - 1; i >= 0; --i) {
+            d.text[v][static_cast<size_t>(i)] = "0123456789ABCDEF"[x % static_cast<unsigned>(radix)];
+            x /= static_cast<unsigned>(radix);
+        }
+    }
+    return d;
+}
+
+inline constexpr bytedigits hexbytes = makebytedigits(16);
+inline constexpr bytedigits octbytes = makebytedigits(8);
+inline constexpr bytedigits decbytes = makebytedigits(10);
+
+inline void textline::byte(unsigned v, int radix) {
+    if (n + 3 > static_cast<int>(sizeof s)) return;
+    const bytedigits& d = radix == 16 ? hexbytes : radix == 8 ? octbytes : decbytes;
+    std::memcpy(s + n, d.text[v & 0xFF].data(), 3);
+    n += d.width;
+}
+
+// ---------------------------------------------------------------------------
+// Constants
+
+constexpr uint8_t SYM_UNDEFINED = 0;
+constexpr uint8_t SYM_DEFINED = 1;
+
+constexpr uint8_t SYM_GLOBAL = 0x01;
+constexpr uint8_t SYM_ASSIGNED = 0x02;
+constexpr uint8_t SYM_MULTIDEF = 0x04;
+constexpr uint8_t TABLE_END = 0x08;
+
+constexpr int32_t AREA_OVR = 0x04;
+constexpr int32_t AREA_ABS = 0x08;
+constexpr int32_t AREA_PAG = 0x10;
+
+constexpr int REL_BYTE = 0x01;
+constexpr int REL_SYMBOL = 0x02;
+constexpr int REL_PCREL = 0x04;
+constexpr int REL_BYTESEL = 0x08;
+constexpr int REL_HIGH = 0x80;
+
+// Statement kinds of the directive entries of the mne table.
+constexpr uint8_t DIR_BYTE = 5;
+constexpr uint8_t DIR_WORD = 6;
+constexpr uint8_t DIR_ASCII = 7;
+constexpr uint8_t DIR_ASCIZ = 8;
+constexpr uint8_t DIR_BLOCK = 9;
+constexpr uint8_t DIR_INCLUDE = 10;
+constexpr uint8_t DIR_AREA = 11;
+constexpr uint8_t DIR_AREAOPT = 12;
+constexpr uint8_t DIR_GLOBL = 14;
+constexpr uint8_t DIR_PAGE = 15;
+constexpr uint8_t DIR_TITLE = 16;
+constexpr uint8_t DIR_SBTTL = 17;
+constexpr uint8_t DIR_IF = 18;
+constexpr uint8_t DIR_ELSE = 19;
+constexpr uint8_t DIR_ENDIF = 20;
+constexpr uint8_t DIR_EVEN = 21;
+constexpr uint8_t DIR_ODD = 22;
+constexpr uint8_t DIR_RADIX = 23;
+constexpr uint8_t DIR_ORG = 24;
+constexpr uint8_t DIR_MODULE = 25;
+constexpr uint8_t DIR_ASCIS = 26;
+constexpr uint8_t DIR_DF = 27;
+
+// Character classes of ctype.
+constexpr uint8_t CT_LETTER = 0x01;
+constexpr uint8_t CT_DIGIT = 0x02;
+constexpr uint8_t CT_OPERATOR = 0x04;
+constexpr uint8_t CT_BIN = 0x08;
+constexpr uint8_t CT_OCT = 0x10;
+constexpr uint8_t CT_DEC = 0x20;
+constexpr uint8_t CT_HEX = 0x40;
+
+// Listing modes of a source line.
+constexpr int LIST_NONE = 0;
+constexpr int LIST_SOURCE = 1;
+constexpr int LIST_ADDR = 2;
+constexpr int LIST_BLOCK = 3;
+constexpr int LIST_CODE = 4;
+constexpr int LIST_VALUE = 5;
+
+constexpr int NHASH = 64;          // chains of symhash and mnehash
+constexpr int NCPS = 80;           // bytes of a name, title or file-name buffer
+constexpr int NINPUT = 6;          // source files on the command line
+constexpr int MAXINC = 6;          // include files open at once
+constexpr int MAXIF = 10;          // depth of .if blocks
+constexpr int NLINE = 128;         // bytes of the line buffer
+constexpr int NCODE = 128;         // bytes of the listing capture of a line
+constexpr int NERR = 3;            // error letters kept per line
+constexpr int NINCNAME = 160;      // bytes of the include-name buffer
+constexpr int NTXT = 16;           // bytes of the pending text record
+constexpr int NREL = 16;           // bytes of the pending relocation record
+constexpr int POOLCHUNK = 1024;    // bytes of a name-pool chunk
+
+extern const char* const VERSION;  // "V02.10"
+
+// ---------------------------------------------------------------------------
+// Instruction set (shared with the instruction encoder)
+
+struct regdef {
+    char name[4];
+    int32_t value;        // 0x400 plus the register number
+};
+
+// The instruction set in force, held in `target`.
+constexpr int TARGET_Z80 = 0;
+constexpr int TARGET_R800 = 1;
+constexpr int TARGET_HD64180 = 2;
+constexpr int TARGET_DMG = 3;
+
+// Addressing modes that addr gives an operand.
+constexpr int MODE_DIRECT = 1;     // an expression
+constexpr int MODE_IMM = 30;       // "#" and an expression
+constexpr int MODE_R8 = 31;        // b c d e h l a
+constexpr int MODE_SPEC = 32;      // i r f
+constexpr int MODE_R16 = 33;       // bc de hl sp, ix iy (5, 6); Game Boy hl- hl+ (5, 6)
+constexpr int MODE_AF = 34;        // af af'
+constexpr int MODE_IXHALF = 37;    // ixh ixl
+constexpr int MODE_IYHALF = 38;    // iyh iyl
+constexpr int MODE_INDR8 = 39;     // plus the register: (c) is 40
+constexpr int MODE_INDR16 = 41;    // plus the pair: (hl) 43, (sp) 44, d(ix) 46, d(iy) 47
+constexpr int MODE_INDADDR = 45;   // an expression in parentheses
+
+// Instruction kinds of the mne table.
+constexpr uint8_t INS_SETZ80 = 48;
+constexpr uint8_t INS_LD = 49;
+constexpr uint8_t INS_CALL = 50;
+constexpr uint8_t INS_JP = 51;
+constexpr uint8_t INS_JR = 52;
+constexpr uint8_t INS_RET = 53;
+constexpr uint8_t INS_BIT = 54;
+constexpr uint8_t INS_INC = 55;
+constexpr uint8_t INS_DEC = 56;
+constexpr uint8_t INS_ADD = 57;
+constexpr uint8_t INS_ADC = 58;
+constexpr uint8_t INS_LOGIC = 59;
+constexpr uint8_t INS_EX = 60;
+constexpr uint8_t INS_PUSH = 61;
+constexpr uint8_t INS_IN = 62;
+constexpr uint8_t INS_OUT = 63;
+constexpr uint8_t INS_ROT = 64;
+constexpr uint8_t INS_RST = 65;
+constexpr uint8_t INS_IM = 66;
+constexpr uint8_t INS_INH = 67;
+constexpr uint8_t INS_INHED = 68;
+constexpr uint8_t INS_LDD = 69;
+constexpr uint8_t INS_LDI = 70;
+constexpr uint8_t INS_DJNZ = 71;
+constexpr uint8_t INS_SUB = 72;
+constexpr uint8_t INS_SBC = 73;
+constexpr uint8_t INS_SLL = 74;
+constexpr uint8_t INS_SETHD64 = 75;
+constexpr uint8_t INS_INHHD = 76;
+constexpr uint8_t INS_IN0 = 77;
+constexpr uint8_t INS_OUT0 = 78;
+constexpr uint8_t INS_MLT = 79;
+constexpr uint8_t INS_TST = 80;
+constexpr uint8_t INS_TSTIO = 81;
+constexpr uint8_t INS_SETDMG = 83;
+constexpr uint8_t INS_LDA = 84;
+constexpr uint8_t INS_LDH = 85;
+constexpr uint8_t INS_LDHL = 86;
+constexpr uint8_t INS_STOP = 87;
+constexpr uint8_t INS_SETR800 = 89;
+constexpr uint8_t INS_MULU = 90;
+
+extern const regdef R8[];
+extern const regdef R8X[];
+extern const regdef R16[];
+extern const regdef R16I[];
+extern const regdef R16X[];
+extern const regdef R8IX[];
+extern const regdef R8IY[];
+extern const regdef LDOP[];
+extern const regdef R16GB[];
+extern const regdef CND[];
+
+// ---------------------------------------------------------------------------
+// Predefined data
+
+extern sym presym[2];           // "." and ".__.ABS."
+extern sym& dot;                // the location counter, presym[0]
+extern sym& abssym;             // ".__.ABS.", presym[1]
+extern area codearea;           // "_CODE"
+extern mne mnetab[];            // directives and instructions, TABLE_END last
+extern const int NMNE;          // entries of mnetab
+extern const char* const symtbl;
+extern const char* const aretbl;
+extern const char* const cpu;
+extern const char* const dsft;
+extern const int hilo;
+extern const char* const usetxt[];
+extern const char* const errors[];
+extern const std::array<uint8_t, 128> ctype;  // CT_ class bits of a 7-bit character
+extern const std::array<char, 128> ccase;     // case fold of names and keywords
+
+// ---------------------------------------------------------------------------
+// Process-wide state
+
+extern int pass;
+extern char ib[NLINE];
+extern char* ip;
+extern sym* symp;
+extern area* areap;
+extern sym* symhash[NHASH];
+extern mne* mnehash[NHASH];
+extern int radix;
+extern int flevel;
+extern int tlevel;
+extern int ifcnd[MAXIF + 1];
+extern int iflvl[MAXIF + 1];
+extern int lmode;
+extern int laddr;
+extern uint8_t cb[NCODE];
+extern uint8_t* cp;
+extern int cbt[NCODE];
+extern int* cpt;
+extern char eb[NERR];
+extern char* ep;
+extern int aserr;
+extern char tb[NCPS];
+extern char stb[NCPS];
+extern char module[NCPS];
+extern int page;
+extern int lop;
+extern int line;
+extern int inpfil;
+extern int cfile;
+extern FILE* sfp[NINPUT];
+extern char srcfn[NINPUT][NCPS];
+extern int srcfp[NINPUT];
+extern int srcline[NINPUT];
+extern int incfil;
+extern FILE* ifp[MAXINC];
+extern char incfn[MAXINC][NCPS];
+extern int incfp[MAXINC];
+extern int incline[MAXINC];
+extern char afn[NCPS];
+extern int afp;
+extern char afntmp[NCPS];
+extern int afptmp;
+extern FILE* lfp;
+extern FILE* ofp;
+extern FILE* tfp;
+extern char lfn[NCPS];
+extern char ofn[NCPS];
+extern char sfn[NCPS];
+extern int aflag, gflag, lflag, oflag, sflag, wflag, zflag, fflag;
+extern int pflag;
+extern int xflag;
+extern uint8_t txt[NTXT];
+extern uint8_t rel[NREL];
+extern uint8_t* txtp;
+extern uint8_t* relp;
+extern int target;
+extern char* pnext;
+extern int bytes;
+
+// ---------------------------------------------------------------------------
+// Operations
+
+// Driver (asmain).
+[[noreturn]] void usage(int status);
+[[noreturn]] void asexit(int status);
+FILE* afile(const char* fn, const char* ft, int wf);
+void afilex(const char* fn, const char* ft);
+int fndidx(const char* s);
+void newdot(area* a);
+void phase(area* a, int32_t v);
+void asmbl();
+
+// Source input and scanner (aslex).
+int getline();
+void rewindsources();  // back to the start of every source file
+int get();
+void unget(int ch);
+int getnb();
+int endline();
+int more();
+void getid(char* id, int ch);
+void getst(char* id, int ch);
+int getmap(int d);
+// Line number and file name of the current line. A line that opens include
+// files belongs to the file that holds it.
+int linepos(const char** name);
+
+// Expressions (asexpr).
+void clrexpr(struct expr* e);
+void expr(struct expr* e, int n);
+void term(struct expr* e);
+int oprio(int ch);
+int digit(int c, int r);
+int is_abs(const struct expr* e);
+void abscheck(struct expr* e);
+int32_t absexpr();
+// The number of a local symbol: the decimal digits at ip, modulo 2^32.
+uint32_t localnum();
+
+// Tables (assym). `newrec` is the allocator of every record.
+int hash(const char* name, int exact);
+int symeq(const char* a, const char* b, int exact);
+sym* lookup(const char* name);
+mne* mlookup(const char* name);
+area* alookup(const char* name);
+area* newarea(const char* name, int32_t flags);   // the next area of the list
+area* areanumber(int number);                     // the area of that number
+// The newest local symbol n$ of a scope, or none; numbers above 255 are
+// never found.
+locsym* findlocal(const sym* scope, uint32_t n);
+locsym* newlocal(sym* scope, uint32_t n);         // at the location counter
+void* newrec(size_t n);
+const char* strsto(const char* s);
+void syminit();
+void symglob();
+void allglob();
+
+// Errors (assubr). A "q" throws jump_env, which the driver's line loop
+// catches: the rest of the line is abandoned and nothing is undone.
+struct jump_env {};
+void err(int ch);
+[[noreturn]] void qerr();
+void aerr();
+void rerr();
+const char* geterr(int ch);
+void diag();
+
+// Listing (aslist).
+void list();
+void list1(const uint8_t* bytes, const int* marks, int n, int fill);
+void list2(int mark);
+void slew(FILE* fp, int paginate);
+void lstsym(FILE* fp);
+
+// Object file (asout).
+void outgsd();
+void outarea(const area* a);
+void outsym(sym* s);
+void outab(int b);
+void outrb(struct expr* e, int rbits);
+void outrw(struct expr* e, int rbits);
+void outall();
+void outdot();
+void outbuf(const char* tag);
+void outchk(int nt, int nr);
+void out_lb(int b, int mark);
+void out_lw(int w, int mark);
+void out_rw(int w);
+void out_tw(int w);
+int lobyte(int v);
+int hibyte(int v);
+
+// Instruction set (z80adr, z80mch).
+int addr(struct expr* e);
+int admode(const regdef* table);
+int srch(const char* name);
+int any(int c, const char* text);
+void machine(mne* mp);
+int genop(int prefix, int op, struct expr* e, int allow_imm);
+int gixiy(int v);
+int comma();
+void minit();
+int mchpcr(struct expr* e);
