@@ -87,7 +87,7 @@ Listing parseOurListing(const std::string& out, bool branchByOffset) {
         const size_t end = out.find('\n', at);
         const std::string line = out.substr(at, end - at);
         at = end + 1;
-        // "Lxxxx:\t\tTEXT (padded); xxxx: bytes"
+        // "Laddr:\t\tTEXT (padded); addr: bytes"
         const size_t semicolon = line.rfind("; ");
         Listed listed;
         listed.text = line.substr(8, semicolon - 8);
