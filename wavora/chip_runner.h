@@ -8,6 +8,7 @@
 
 #include "clock.h"
 #include "mixer.h"
+#include "sound_chip.h"
 
 namespace wavora {
 
@@ -22,5 +23,32 @@ void runCore(Core& core, Cycle& now, Cycle until, OutputLine& line)
         line.set(now, level(core));
     }
 }
+
+// A chip whose level is its core's output(), which a register write may
+// change at once. The chip's own class only claims its addresses.
+template <class Core>
+class CoreChip : public SoundChip {
+public:
+    CoreChip(const ChipContext& context, float step) : line_(context.mixer.addLine(step)) {}
+    void reset() override
+    {
+        core_ = Core{};
+        now_ = 0;
+    }
+    void runUntil(Cycle time) override { runCore<level>(core_, now_, time, line_); }
+    void write(uint16_t address, uint8_t value, Cycle time) override
+    {
+        runUntil(time);
+        core_.write(address, value);
+        line_.set(time, level(core_));
+    }
+
+private:
+    static float level(const Core& core) { return float(core.output()); }
+
+    OutputLine& line_;
+    Core core_;
+    Cycle now_ = 0;
+};
 
 }  // namespace wavora

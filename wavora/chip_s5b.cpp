@@ -163,32 +163,13 @@ namespace {
 // usual players balance it.
 constexpr float kSunsoft5bFull = 0.49f;
 
-class Sunsoft5bChip : public SoundChip {
+class Sunsoft5bChip : public CoreChip<Sunsoft5b> {
 public:
-    explicit Sunsoft5bChip(const ChipContext& context) : line_(context.mixer.addLine(kSunsoft5bFull / 65536))
+    explicit Sunsoft5bChip(const ChipContext& context) : CoreChip(context, kSunsoft5bFull / 65536)
     {
         context.memory.claimWrite(0xC000, 0xC000, *this, true);
         context.memory.claimWrite(0xE000, 0xE000, *this, true);
     }
-    void reset() override
-    {
-        core_ = Sunsoft5b{};
-        now_ = 0;
-    }
-    void runUntil(Cycle time) override { runCore<level>(core_, now_, time, line_); }
-    void write(uint16_t address, uint8_t value, Cycle time) override
-    {
-        runUntil(time);
-        core_.write(address, value);
-        line_.set(time, level(core_));
-    }
-
-private:
-    static float level(const Sunsoft5b& core) { return float(core.output()); }
-
-    OutputLine& line_;
-    Sunsoft5b core_;
-    Cycle now_ = 0;
 };
 
 }  // namespace

@@ -126,32 +126,13 @@ namespace {
 // and of the opposite polarity.
 constexpr float kVrc6Step = -0.1494f / 15;
 
-class Vrc6Chip : public SoundChip {
+class Vrc6Chip : public CoreChip<Vrc6> {
 public:
-    explicit Vrc6Chip(const ChipContext& context) : line_(context.mixer.addLine(kVrc6Step))
+    explicit Vrc6Chip(const ChipContext& context) : CoreChip(context, kVrc6Step)
     {
         for (uint16_t unit : {0x9000, 0xA000, 0xB000}) context.memory.claimWrite(unit, unit + 2, *this, true);
         context.memory.claimWrite(0x9003, 0x9003, *this, true);
     }
-    void reset() override
-    {
-        core_ = Vrc6{};
-        now_ = 0;
-    }
-    void runUntil(Cycle time) override { runCore<level>(core_, now_, time, line_); }
-    void write(uint16_t address, uint8_t value, Cycle time) override
-    {
-        runUntil(time);
-        core_.write(address, value);
-        line_.set(time, level(core_));
-    }
-
-private:
-    static float level(const Vrc6& core) { return float(core.output()); }
-
-    OutputLine& line_;
-    Vrc6 core_;
-    Cycle now_ = 0;
 };
 
 }  // namespace
