@@ -1,4 +1,5 @@
 #include "crosscheck.h"
+#include "kit_harness.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,26 @@ void compareSlots(const std::vector<Slot>& slots, const Listing& ours, const Lis
         EXPECT_EQ(agree, !deliberate(differences, slot.page, slot.opcode))
             << pageNames[slot.page] << " opcode " << opcode << ": ours \"" << a.text << "\" (" << a.length
             << " bytes), theirs \"" << b.text << "\" (" << b.length << " bytes)";
+    }
+}
+
+void checkAgainst(const std::string& tool, const std::vector<std::string>& toolArgs,
+                  Listing (*parseTheirs)(const std::string&), bool branchByOffset,
+                  const std::vector<Difference>& differences, bool compareDataLengths) {
+    ASSERT_FALSE(kit::readFile(tool).empty()) << tool << " is needed for this cross-check";
+    for (const std::vector<int>& operands : {std::vector<int>{0x3C, 0x2F}, std::vector<int>{0xFB, 0x05}}) {
+        std::vector<Slot> slots;
+        kit::Run run;
+        run.files = {{"image.bin", slotImage(operands, slots)}};
+        run.args = {"image.bin"};
+        const kit::Result ours = kit::runProgram("zlister", run);
+        run.args = toolArgs;
+        run.args.push_back("image.bin");
+        const kit::Result theirs = kit::runProgram(tool, run);
+        ASSERT_EQ(ours.status, 0);
+        ASSERT_EQ(theirs.status, 0) << theirs.err;
+        compareSlots(slots, parseOurListing(ours.out, branchByOffset), parseTheirs(theirs.out), differences,
+                     compareDataLengths);
     }
 }
 

@@ -60,4 +60,11 @@ Listing parseOurListing(const std::string& out, bool branchByOffset);
 void compareSlots(const std::vector<Slot>& slots, const Listing& ours, const Listing& theirs,
                   const std::vector<Difference>& differences, bool compareDataLengths);
 
+// Lists the slot image, once for each of two operand sets, with zlister and
+// with `tool` (given `toolArgs` before the image name), and compares the two
+// listings with compareSlots.
+void checkAgainst(const std::string& tool, const std::vector<std::string>& toolArgs,
+                  Listing (*parseTheirs)(const std::string&), bool branchByOffset,
+                  const std::vector<Difference>& differences, bool compareDataLengths);
+
 }  // namespace crosscheck

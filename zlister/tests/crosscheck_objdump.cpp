@@ -39,19 +39,7 @@ Listing parseTheirs(const std::string& out) {
 }
 
 TEST(ZlisterCrossCheck, EveryOpcodeOfEveryPageAgreesWithObjdump) {
-    ASSERT_FALSE(kit::readFile(objdump).empty()) << objdump << " is needed for this cross-check";
-    for (const std::vector<int>& operands : {std::vector<int>{0x3C, 0x2F}, std::vector<int>{0xFB, 0x05}}) {
-        std::vector<Slot> slots;
-        kit::Run run;
-        run.files = {{"image.bin", slotImage(operands, slots)}};
-        run.args = {"image.bin"};
-        const kit::Result ours = kit::runProgram("zlister", run);
-        run.args = {"-D", "-b", "binary", "-m", "z80", "image.bin"};
-        const kit::Result theirs = kit::runProgram(objdump, run);
-        ASSERT_EQ(ours.status, 0);
-        ASSERT_EQ(theirs.status, 0) << theirs.err;
-        compareSlots(slots, parseOurListing(ours.out, false), parseTheirs(theirs.out), ourChoices, true);
-    }
+    checkAgainst(objdump, {"-D", "-b", "binary", "-m", "z80"}, parseTheirs, false, ourChoices, true);
 }
 
 }  // namespace

@@ -60,19 +60,7 @@ Listing parseTheirs(const std::string& out) {
 }
 
 TEST(ZlisterCrossCheck, EveryOpcodeOfEveryPageAgreesWithZ80dasm) {
-    ASSERT_FALSE(kit::readFile(z80dasm).empty()) << z80dasm << " is needed for this cross-check";
-    for (const std::vector<int>& operands : {std::vector<int>{0x3C, 0x2F}, std::vector<int>{0xFB, 0x05}}) {
-        std::vector<Slot> slots;
-        kit::Run run;
-        run.files = {{"image.bin", slotImage(operands, slots)}};
-        run.args = {"image.bin"};
-        const kit::Result ours = kit::runProgram("zlister", run);
-        run.args = {"-u", "-a", "-t", "-g", "0", "image.bin"};
-        const kit::Result theirs = kit::runProgram(z80dasm, run);
-        ASSERT_EQ(ours.status, 0);
-        ASSERT_EQ(theirs.status, 0) << theirs.err;
-        compareSlots(slots, parseOurListing(ours.out, true), parseTheirs(theirs.out), differences(), false);
-    }
+    checkAgainst(z80dasm, {"-u", "-a", "-t", "-g", "0"}, parseTheirs, true, differences(), false);
 }
 
 }  // namespace
