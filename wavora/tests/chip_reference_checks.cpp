@@ -34,24 +34,6 @@ Samples referenceRender(const std::string& name, double seconds)
     return mono;
 }
 
-// The sound as heard, through a gentle low-pass: a Namco channel steps
-// only at its update rate (15 kHz with eight active), and the jitter of
-// those steps would make some periods look doubled. Pitch and levels are
-// taken from this.
-Samples heard(const Samples& s)
-{
-    Samples out(s.size());
-    double a = 0, b = 0, c = 0;
-    const double k = 1 - std::exp(-2 * M_PI * 3000.0 / kChipRate);
-    for (size_t i = 0; i < s.size(); ++i) {
-        a += (s[i] - a) * k;
-        b += (a - b) * k;
-        c += (b - c) * k;
-        out[i] = int16_t(std::lround(c));
-    }
-    return out;
-}
-
 struct Pair {
     Samples ours, theirs;
 };

@@ -87,23 +87,6 @@ const ChipSong& songNamed(const std::string& name)
     throw std::runtime_error(name);
 }
 
-// The song as the ear takes its pitch, through a gentle low-pass: a Namco
-// channel steps only at its update rate (15 kHz with eight active), and the
-// jitter of those steps would make some periods look doubled.
-Samples heard(const Samples& s)
-{
-    Samples out(s.size());
-    double a = 0, b = 0, c = 0;
-    const double k = 1 - std::exp(-2 * M_PI * 3000.0 / kChipRate);
-    for (size_t i = 0; i < s.size(); ++i) {
-        a += (s[i] - a) * k;
-        b += (a - b) * k;
-        c += (b - c) * k;
-        out[i] = int16_t(std::lround(c));
-    }
-    return out;
-}
-
 // The fundamental of a note, undoing the output filter, against the NES
 // pulse reference note's (slot 0, 440.4 Hz), in dB.
 double againstPulse(const Samples& s, int slot, double hz)
