@@ -59,12 +59,7 @@ void Mmc5::write(uint16_t address, uint8_t value) {
         pcmIrqEnable_ = value & 0x80;
         break;
     case 0x5011:
-        // A zero does not reach the DAC; it raises the PCM interrupt condition.
-        if (pcmReadMode_) break;
-        if (value == 0)
-            pcmIrq_ = true;
-        else
-            pcm_ = value;
+        if (!pcmReadMode_) pcmInput(value);
         break;
     case 0x5015:
         for (int i = 0; i < 2; ++i) pulse_[i].length.setEnabled(value & (1 << i));
@@ -75,11 +70,26 @@ void Mmc5::write(uint16_t address, uint8_t value) {
     }
 }
 
+// A zero does not reach the DAC; it raises the PCM interrupt condition.
+void Mmc5::pcmInput(uint8_t value) {
+    if (value == 0)
+        pcmIrq_ = true;
+    else
+        pcm_ = value;
+}
+
+void Mmc5::pcmRead(uint8_t value) {
+    if (pcmReadMode_) pcmInput(value);
+}
+
 uint8_t Mmc5::read(uint16_t address, bool& handled) {
     handled = true;
     const unsigned product = unsigned(multiplicand_) * multiplier_;
     switch (address) {
     case 0x5010: {
+        // Bit 7 is the interrupt condition while the interrupt is enabled
+        // (whether a disabled one still shows is not known; we hide it).
+        // Bit 0 is the chip revision: 0, the first MMC5.
         const uint8_t status = (pcmIrq_ && pcmIrqEnable_) ? 0x80 : 0x00;
         pcmIrq_ = false;
         return status;
@@ -138,10 +148,13 @@ constexpr float kMmc5PulseStep = -0.1494f / 15;
 constexpr float kMmc5PcmStep = -0.561f / 127;
 constexpr uint16_t kRamFirst = 0x5C00, kRamLast = 0x5FF5;
 
-class Mmc5Chip : public SoundChip {
+// In read mode the chip watches the reads of $8000-$BFFF (opcode fetches
+// included, as on the bus); in write mode those reads cost it nothing.
+class Mmc5Chip : public SoundChip, private ReadWatcher {
 public:
     explicit Mmc5Chip(const ChipContext& context)
-        : pulse_(context.mixer.addLine(kMmc5PulseStep)), pcm_(context.mixer.addLine(kMmc5PcmStep))
+        : memory_(context.memory), pulse_(context.mixer.addLine(kMmc5PulseStep)),
+          pcm_(context.mixer.addLine(kMmc5PcmStep))
     {
         context.memory.claimWrite(0x5000, 0x5015, *this, true);
         context.memory.claimWrite(0x5205, 0x5206, *this, false);
@@ -156,6 +169,7 @@ public:
         core_ = Mmc5{};
         ram_.fill(0);
         now_ = 0;
+        watchPcmReads();
     }
     void runUntil(Cycle time) override { runCore<level>(core_, now_, time, pulse_); }
     uint8_t read(uint16_t address, Cycle time) override
@@ -175,11 +189,21 @@ public:
         core_.write(address, value);
         pulse_.set(time, level(core_));
         pcm_.set(time, float(core_.pcmOutput()));
+        if (address == 0x5010) watchPcmReads();
     }
 
 private:
     static float level(const Mmc5& core) { return float(core.pulseOutput()); }
 
+    void readSeen(uint16_t, uint8_t value, Cycle time) override
+    {
+        runUntil(time);
+        core_.pcmRead(value);
+        pcm_.set(time, float(core_.pcmOutput()));
+    }
+    void watchPcmReads() { memory_.watchReads(Mmc5::pcmReadFirst, Mmc5::pcmReadLast, *this, core_.pcmReadMode()); }
+
+    MemoryMap& memory_;
     OutputLine& pulse_;
     OutputLine& pcm_;
     Mmc5 core_;

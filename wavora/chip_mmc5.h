@@ -1,6 +1,8 @@
 // MMC5 sound: two pulse channels like the NES chip's but without sweep and
 // without the mute below period 8, clocked by their own fixed ~240 Hz frame
-// clock; the 8-bit PCM channel; and the 8x8 multiplier at $5205/$5206.
+// clock; the 8-bit PCM channel, loaded by writes of $5011 (write mode) or by
+// the CPU's reads of $8000-$BFFF (read mode); and the 8x8 multiplier at
+// $5205/$5206.
 // `pulseOutput` (0..30) and `pcmOutput` (0..255) are mixed by the caller,
 // which also gives the chip the extra RAM at $5C00-$5FF5.
 #pragma once
@@ -19,6 +21,9 @@ public:
     void write(uint16_t address, uint8_t value);
     // $5010, $5015, $5205, $5206; `handled` tells whether the address is the chip's.
     uint8_t read(uint16_t address, bool& handled);
+    // A CPU read of $8000-$BFFF that gave `value`: the PCM's input in read mode.
+    void pcmRead(uint8_t value);
+    bool pcmReadMode() const { return pcmReadMode_; }
     uint32_t untilChange() const;
     void advance(uint32_t cycles);
     int32_t pulseOutput() const;
@@ -26,6 +31,8 @@ public:
 
     // CPU cycles between two envelope/length clocks: M2 / 7424, about 241 Hz.
     static constexpr uint32_t framePeriod = 7424;
+    // What the PCM reads in read mode.
+    static constexpr uint16_t pcmReadFirst = 0x8000, pcmReadLast = 0xBFFF;
 
 private:
     struct Pulse {
@@ -49,6 +56,8 @@ private:
     bool pcmIrq_ = false;
     uint8_t multiplicand_ = 0xFF;
     uint8_t multiplier_ = 0xFF;
+
+    void pcmInput(uint8_t value);
 };
 
 // The chip on the player's bus and mixer (expansion bit 3), with the

@@ -1,5 +1,7 @@
 #include "memory_map.h"
 
+#include <algorithm>
+
 namespace wavora {
 
 void MemoryMap::markPages(std::array<bool, 256>& pages, uint16_t first, uint16_t last)
@@ -19,6 +21,26 @@ void MemoryMap::claimWrite(uint16_t first, uint16_t last, BusDevice& device, boo
     markPages(writeClaimed_, first, last);
 }
 
+void MemoryMap::watchReads(uint16_t first, uint16_t last, ReadWatcher& watcher, bool on)
+{
+    const Watch watch{first, last, &watcher};
+    const bool watching = std::find(watches_.begin(), watches_.end(), watch) != watches_.end();
+    if (on == watching) return;
+    if (on)
+        watches_.push_back(watch);
+    else
+        std::erase(watches_, watch);
+    markReadPages();
+}
+
+// The pages whose reads take the claimed path: every claim's and every watch's.
+void MemoryMap::markReadPages()
+{
+    readClaimed_.fill(false);
+    for (const Claim& claim : reads_) markPages(readClaimed_, claim.first, claim.last);
+    for (const Watch& watch : watches_) markPages(readClaimed_, watch.first, watch.last);
+}
+
 void MemoryMap::mapWindow(int index, uint8_t* bytes, bool writable)
 {
     readWindow_[index] = bytes;
@@ -32,6 +54,14 @@ void MemoryMap::mapWindowReadOnly(int index, const uint8_t* bytes)
 }
 
 uint8_t MemoryMap::claimedRead(uint16_t address, Cycle time)
+{
+    const uint8_t value = answerRead(address, time);
+    for (const Watch& watch : watches_)
+        if (address >= watch.first && address <= watch.last) watch.watcher->readSeen(address, value, time);
+    return value;
+}
+
+uint8_t MemoryMap::answerRead(uint16_t address, Cycle time)
 {
     for (const Claim& claim : reads_)
         if (address >= claim.first && address <= claim.last) return claim.device->read(address, time);

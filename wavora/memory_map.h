@@ -1,6 +1,7 @@
 // The CPU's view of memory: 2 KB RAM mirrored to $1FFF, sixteen 4 KB windows
 // that the loader points at RAM or ROM, and address ranges claimed by devices
 // (sound chips, bank registers). A claimed address goes to its devices only.
+// A device may also watch the reads of a range without claiming it.
 #pragma once
 
 #include <array>
@@ -16,6 +17,13 @@ class WriteObserver {
 public:
     virtual ~WriteObserver() = default;
     virtual void soundWrite(uint16_t address, uint8_t value, Cycle time) = 0;
+};
+
+// Told of every read of a watched range with the byte read, whoever answers.
+class ReadWatcher {
+public:
+    virtual ~ReadWatcher() = default;
+    virtual void readSeen(uint16_t address, uint8_t value, Cycle time) = 0;
 };
 
 class MemoryMap {
@@ -45,6 +53,10 @@ public:
     void claimRead(uint16_t first, uint16_t last, BusDevice& device);
     // A sound register's writes are also reported to the observer.
     void claimWrite(uint16_t first, uint16_t last, BusDevice& device, bool soundRegister);
+    // Starts (`on`) or stops telling `watcher` of the reads of [first, last].
+    // Watched pages take the claimed path, so the reads of other pages cost
+    // nothing more. A watcher must not change the watches from readSeen.
+    void watchReads(uint16_t first, uint16_t last, ReadWatcher& watcher, bool on);
     // Points window `index` ($1000 * index) at 4 KB of bytes, or unmaps it.
     void mapWindow(int index, uint8_t* bytes, bool writable);
     void mapWindowReadOnly(int index, const uint8_t* bytes);
@@ -63,17 +75,26 @@ private:
         BusDevice* device;
         bool sound;
     };
+    struct Watch {
+        uint16_t first;
+        uint16_t last;
+        ReadWatcher* watcher;
+        bool operator==(const Watch&) const = default;
+    };
     uint8_t claimedRead(uint16_t address, Cycle time);
+    uint8_t answerRead(uint16_t address, Cycle time);
     bool claimedWrite(uint16_t address, uint8_t value, Cycle time);
     static void markPages(std::array<bool, 256>& pages, uint16_t first, uint16_t last);
+    void markReadPages();
 
     std::array<uint8_t, 0x800> ram_{};
     std::array<const uint8_t*, kWindowCount> readWindow_{};
     std::array<uint8_t*, kWindowCount> writeWindow_{};
-    std::array<bool, 256> readClaimed_{};
+    std::array<bool, 256> readClaimed_{};  // claimed or watched
     std::array<bool, 256> writeClaimed_{};
     std::vector<Claim> reads_;
     std::vector<Claim> writes_;
+    std::vector<Watch> watches_;
     WriteObserver* observer_ = nullptr;
     bool recording_ = false;
 };

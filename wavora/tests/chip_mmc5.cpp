@@ -1,6 +1,6 @@
 // MMC5 core: pulse pitch against fCPU / (16 (t + 1)) with no mute below
 // period 8, the length counter and envelope on the fixed 7424-cycle frame
-// clock, the PCM level, and the multiplier.
+// clock, the PCM level in both modes, and the multiplier.
 #include "../chip_mmc5.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +74,36 @@ TEST(Mmc5, PcmTakesNonZeroWritesOnly) {
     chip.write(0x5010, 0x81);  // read mode: writes do not reach the DAC
     chip.write(0x5011, 0x20);
     EXPECT_EQ(chip.pcmOutput(), 0xC0);
+}
+
+TEST(Mmc5, PcmReadModeTakesTheBytesReadAndFlagsZeros) {
+    Mmc5 chip;
+    bool handled = false;
+    auto status = [&] { return chip.read(0x5010, handled); };
+    chip.pcmRead(0x50);  // write mode: reads do not reach the DAC
+    EXPECT_EQ(chip.pcmOutput(), 0);
+    chip.write(0x5010, 0x81);
+    EXPECT_TRUE(chip.pcmReadMode());
+    chip.pcmRead(0x50);
+    EXPECT_EQ(chip.pcmOutput(), 0x50);
+    EXPECT_EQ(status(), 0x00);
+    chip.pcmRead(0x00);  // a zero keeps the level and raises the flag
+    EXPECT_EQ(chip.pcmOutput(), 0x50);
+    EXPECT_EQ(status(), 0x80);
+    EXPECT_EQ(status(), 0x00);  // the read cleared it
+    chip.write(0x5010, 0x01);   // interrupt disabled: the flag does not show
+    chip.pcmRead(0x00);
+    EXPECT_EQ(status(), 0x00);
+    chip.write(0x5010, 0x00);  // back to write mode
+    EXPECT_FALSE(chip.pcmReadMode());
+    chip.pcmRead(0x60);
+    EXPECT_EQ(chip.pcmOutput(), 0x50);
+    chip.write(0x5011, 0x60);
+    EXPECT_EQ(chip.pcmOutput(), 0x60);
+    chip.write(0x5010, 0x80);  // a zero written raises the flag too
+    chip.write(0x5011, 0x00);
+    EXPECT_EQ(status(), 0x80);
+    EXPECT_EQ(chip.pcmOutput(), 0x60);
 }
 
 TEST(Mmc5, MultiplierGivesTheSixteenBitProduct) {

@@ -134,8 +134,12 @@ TEST(ChipNsd, VsyncLogsHoldEveryWriteOfTheDriverAndOfInit)
         {"chip_vrc6", 8, {{0, 0x9003, 0x00}}},
         {"chip_vrc7", 13, {}},
         {"chip_fds", 10, {}},
-        // The multiplier and the extra RAM are not sound registers: only $5002.
-        {"chip_mmc5", 11, {{0, 0x5002, 0xFF}}},
+        // The multiplier and the extra RAM are not sound registers: $5002,
+        // then the PCM routine's writes, with the PCM interrupt flag read
+        // twice from $5010 into $5001: set by the zeros read, then cleared.
+        {"chip_mmc5", 11,
+         {{0, 0x5002, 0xFF}, {0, 0x5011, 0x20}, {0, 0x5010, 0x81}, {0, 0x5011, 0x7F}, {0, 0x5001, 0x80},
+          {0, 0x5001, 0x00}, {0, 0x5010, 0x00}, {0, 0x5011, 0x18}}},
         {"chip_n163", 17, {}},
         {"chip_s5b", 11, {}},
         {"chip_two", 6, {}},

@@ -4,6 +4,7 @@
 // loudness against the NES pulse note that opens every song.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "chip_song.h"
@@ -226,6 +227,56 @@ TEST(ChipSongs, OddChannels)
     EXPECT_GT(hi, centre * 1.01);
     EXPECT_GT(lo, centre * 0.85);
     EXPECT_LT(hi, centre * 1.15);
+}
+
+// The jump of the output at sample `at`: lines fitted to the samples on each
+// side, clear of the synthesis kernel, both taken to `at`.
+double jumpAt(const Samples& s, double at, double near, double far)
+{
+    auto lineAt = [&](double from, double to) {
+        double sx = 0, sy = 0, sxx = 0, sxy = 0;
+        int n = 0;
+        for (auto i = size_t(from); i < size_t(to); ++i, ++n) {
+            const double x = double(i) - at;
+            sx += x, sy += s[i], sxx += x * x, sxy += x * s[i];
+        }
+        const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+        return (sy - slope * sx) / n;
+    };
+    return lineAt(at + near, at + far) - lineAt(at - far, at - near);
+}
+
+TEST(ChipSongs, Mmc5PcmFollowsTheBytesReadInReadMode)
+{
+    // The PCM routine that INIT runs (see chip_mmc5.s): the level's changes
+    // at their cycles after the first $5011 write, in PCM steps. Zeros read,
+    // the $5011 write in read mode and the reads in write mode change nothing.
+    struct Change { double cycle; int delta; const char* what; };
+    std::vector<Change> changes = {{0, 0x20, "write mode: $5011 = $20"},
+                                   {12, 0, "read mode: $5011 = $7F ignored"}};
+    const int bytes[] = {0x30, 0x10, 0x00, 0x40, 0x28, 0x00, 0x00, 0x08, 0x38, 0x00, 0x18, 0x48};
+    int level = 0x20;
+    for (int k = 0; k < 12; ++k) {
+        const int next = bytes[k] ? bytes[k] : level;
+        changes.push_back({1306 + 1299.0 * k, next - level, "read mode: a byte read"});
+        level = next;
+    }
+    changes.push_back({16915, 0, "write mode: bytes read"});
+    changes.push_back({18213, 0x18 - level, "write mode: $5011 = $18"});
+
+    constexpr int rate = 192000;
+    const Samples s = renderSong(testSong("chip_mmc5"), 1, rate, 0.03);
+    // The first change is the first sound of the song.
+    const auto first = std::find_if(s.begin(), s.end(), [](int16_t v) { return std::abs(v) > 2000; });
+    ASSERT_NE(first, s.end());
+    const double start = double(first - s.begin());
+    auto at = [&](double cycle) { return start + cycle * rate / kCpuHz; };
+    // The $5011 write at 0 and the ignored one at 12 are measured as one.
+    const double step = jumpAt(s, at(0), 20, 50) / 0x20;
+    EXPECT_LT(step, -200);  // opposite polarity to the NES chip
+    for (size_t i = 2; i < changes.size(); ++i)
+        EXPECT_NEAR(jumpAt(s, at(changes[i].cycle), 20, 50), step * changes[i].delta, std::abs(step) * 0.5)
+            << changes[i].what << " at cycle " << changes[i].cycle;
 }
 
 TEST(ChipSongs, TwoChipsInOneSongBothPlay)

@@ -1,5 +1,6 @@
-// The memory map and the NSF's place in it: RAM mirrors, claimed ranges and
-// the sound-write observer, linear and banked loading, FDS RAM, the header.
+// The memory map and the NSF's place in it: RAM mirrors, claimed ranges,
+// read watchers and the sound-write observer, linear and banked loading,
+// FDS RAM, the header.
 #include <gtest/gtest.h>
 
 #include "memory_map.h"
@@ -51,6 +52,35 @@ TEST(MemoryMap, ClaimedAddressesGoToEveryClaimingDeviceOnly)
     map.setRecording(false);
     map.write(0x9000, 0x44, 0);
     EXPECT_EQ(observer.sound.size(), 2u);
+}
+
+struct Watcher : ReadWatcher {
+    std::vector<std::pair<uint16_t, uint8_t>> seen;
+    void readSeen(uint16_t address, uint8_t value, Cycle) override { seen.push_back({address, value}); }
+};
+
+TEST(MemoryMap, WatchersSeeTheReadsOfTheirRangeWhileTheyWatch)
+{
+    MemoryMap map;
+    Recorder device;
+    Watcher watcher;
+    std::array<uint8_t, 0x1000> page{};
+    page[0x123] = 0x5A;
+    map.mapWindowReadOnly(8, page.data());
+    map.claimRead(0x8200, 0x8200, device);
+    map.watchReads(0x8100, 0x8FFF, watcher, true);
+    map.watchReads(0x8100, 0x8FFF, watcher, true);  // once is enough
+    // What is read stays as it was: the window's byte, the device's answer.
+    EXPECT_EQ(map.read(0x8123, 0), 0x5A);
+    EXPECT_EQ(map.read(0x8200, 0), 0x00);
+    EXPECT_EQ(map.read(0x80FF, 0), 0x00);  // outside the range, on a watched page
+    EXPECT_EQ(map.read(0x9000, 0), 0x90);  // unmapped, outside
+    map.write(0x8124, 0x11, 0);             // writes are not reads
+    EXPECT_EQ(watcher.seen, (std::vector<std::pair<uint16_t, uint8_t>>{{0x8123, 0x5A}, {0x8200, 0x00}}));
+    map.watchReads(0x8100, 0x8FFF, watcher, false);
+    EXPECT_EQ(map.read(0x8123, 0), 0x5A);
+    EXPECT_EQ(map.read(0x8200, 0), 0x00);  // the claim outlives the watch
+    EXPECT_EQ(watcher.seen.size(), 2u);
 }
 
 struct Loaded {
