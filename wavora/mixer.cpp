@@ -23,7 +23,7 @@ void Mixer::configure(uint32_t cpuHz, int32_t rate)
 void Mixer::takeSamples(int16_t* out, int count)
 {
     if (out) filter_.run(synth_.differences(), out, count, kSampleScale);
-    synth_.discard(count);
+    synth_.discard(count, out != nullptr);
 }
 
 }  // namespace wavora
