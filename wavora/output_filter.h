@@ -4,6 +4,7 @@
 // steps, filtering them and making samples of them are one pass.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace wavora {
@@ -13,15 +14,20 @@ public:
     static constexpr double kHighPassHz = 37.0;
     static constexpr int kMaxCount = 2048;  // samples per run
 
-    void configure(int32_t rate);
-    // Filters `count` level differences into 16-bit samples of `scale` per
-    // unit of level, rounded and held within range, and sets the
-    // differences read back to 0.
-    void run(float* deltas, int16_t* out, int count, float scale);
+    // Samples are `scale` per unit of level.
+    void configure(int32_t rate, float scale);
+    // Filters `count` level differences into 16-bit samples, rounded and
+    // held within range, and sets the differences read back to 0.
+    void run(float* deltas, int16_t* out, int count);
 
 private:
+    static constexpr int kRound = 8;  // samples worked out together
+
     float coefficient_ = 0;
-    float output_ = 0;
+    float scale_ = 1;
+    float level_ = 0;                  // the last sample's level, times scale_
+    std::array<float, kRound> powers_{};   // a^(k+1)
+    std::array<float, kRound> weights_{};  // scale_ / a^k
 };
 
 }  // namespace wavora
