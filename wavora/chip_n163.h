@@ -9,7 +9,9 @@
 // Slots are counted from the reset. Between accesses to the sound RAM each
 // channel's turns are known in advance, so a channel is only brought up to
 // date at the turn where its value can change; every phase in the RAM is
-// brought up to date before the RAM is read or written.
+// brought up to date before the RAM is read or written. A wave laid over
+// the active channels' own phase bytes (which no tune plays: it sounds as
+// noise) reads them as they stood when the core last brought them up to date.
 #pragma once
 
 #include <cstdint>
