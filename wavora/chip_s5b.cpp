@@ -30,6 +30,7 @@ void Sunsoft5b::write(uint16_t address, uint8_t value) {
         runCounters(kAllCounters);
         writeRegister(select_, value);
         listen();
+        mixLevels();
         settle();
     }
 }
@@ -114,24 +115,30 @@ void Sunsoft5b::runCounters(uint8_t which) {
     if (which & kEnvelope) {
         uint64_t steps = firesDue(envelope_);
         if ((regs_[0x0D] & 0x09) == 0x08) steps %= 64;
+        if (steps == 0) return;
         for (; steps > 0 && !envelopeHeld_; --steps) clockEnvelope();
+        mixLevels();
     }
+}
+
+// The output for each set of sounding channels, each at its volume or at
+// the envelope's level. The channels are summed linearly; the board's
+// amplifier, which the notes say turns non-linear when loud, is not
+// modelled (its study is unfinished).
+void Sunsoft5b::mixLevels() {
+    int32_t level[3];
+    for (int c = 0; c < 3; ++c) level[c] = (followsEnvelope_ & (1 << c)) ? dacLevel[envelopeLevel_] : fixedLevel_[c];
+    for (unsigned sounding = 0; sounding < 8; ++sounding)
+        mixes_[sounding] = (sounding & 1 ? level[0] : 0) + (sounding & 2 ? level[1] : 0) + (sounding & 4 ? level[2] : 0);
 }
 
 // The output of the present state, and the next clock at which it can
 // change (the longest stretch handled at once is the longest tone period).
 void Sunsoft5b::settle() {
     // A channel sounds while both its tone and its noise pass ($07 bits set
-    // to 1 switch a source off and let it pass), at its volume or the
-    // envelope's level. The channels are summed linearly; the board's
-    // amplifier, which the notes say turns non-linear when loud, is not
-    // modelled (its study is unfinished).
+    // to 1 switch a source off and let it pass).
     const uint8_t mixer = regs_[0x07];
-    const unsigned sounding = (toneHigh_ | mixer) & ((lfsr_ & 1) ? 0x07 : mixer >> 3);
-    const int32_t envelope = dacLevel[envelopeLevel_];
-    output_ = 0;
-    for (int c = 0; c < 3; ++c)
-        if (sounding & (1 << c)) output_ += (followsEnvelope_ & (1 << c)) ? envelope : fixedLevel_[c];
+    output_ = mixes_[(toneHigh_ | mixer) & ((lfsr_ & 1) ? 0x07 : mixer >> 3) & 0x07];
     uint64_t soonest = clocks_ + maxTicks;
     for (int c = 0; c < 3; ++c)
         if (heard_ & (1 << c)) soonest = std::min(soonest, tone_[c].next);

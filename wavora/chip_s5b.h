@@ -45,6 +45,7 @@ private:
     void listen();
     void runCounters(uint8_t which);
     void clockEnvelope();
+    void mixLevels();
     void settle();
 
     uint8_t regs_[16] = {};
@@ -66,6 +67,7 @@ private:
 
     int32_t fixedLevel_[3] = {};  // each channel's DAC level at its own volume
     uint8_t followsEnvelope_ = 0;  // by channel bit: at the envelope's level instead
+    int32_t mixes_[8] = {};       // the output by the channels that sound, by bit
     uint8_t heard_ = 0;          // the counters that can change the output
     uint64_t soonest_ = 1;       // the next clock at which one of them can
     int32_t output_ = 0;
