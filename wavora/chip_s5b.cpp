@@ -1,6 +1,7 @@
 #include "chip_s5b.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "chip_runner.h"
 
@@ -98,8 +99,10 @@ void Sunsoft5b::listen() {
 // are made late all the same. Noise nobody hears is random all the same:
 // its register is left as it is until a channel listens again.
 void Sunsoft5b::runCounters(uint8_t which) {
-    for (int c = 0; c < 3; ++c)
-        if ((which & (1 << c)) && (firesDue(tone_[c]) & 1)) toneHigh_ ^= uint8_t(1 << c);
+    for (unsigned tones = which & 0x07; tones; tones &= tones - 1) {
+        const int c = std::countr_zero(tones);
+        if (firesDue(tone_[c]) & 1) toneHigh_ ^= uint8_t(1 << c);
+    }
     if (which & kNoise) {
         const uint64_t steps = firesDue(noise_);
         if (heard_ & kNoise) {
@@ -140,8 +143,8 @@ void Sunsoft5b::settle() {
     const uint8_t mixer = regs_[0x07];
     output_ = mixes_[(toneHigh_ | mixer) & ((lfsr_ & 1) ? 0x07 : mixer >> 3) & 0x07];
     uint64_t soonest = clocks_ + maxTicks;
-    for (int c = 0; c < 3; ++c)
-        if (heard_ & (1 << c)) soonest = std::min(soonest, tone_[c].next);
+    for (unsigned tones = heard_ & 0x07; tones; tones &= tones - 1)
+        soonest = std::min(soonest, tone_[std::countr_zero(tones)].next);
     if (heard_ & kNoise) soonest = std::min(soonest, noise_.next);
     if ((heard_ & kEnvelope) && !envelopeHeld_) soonest = std::min(soonest, envelope_.next);
     soonest_ = soonest;
