@@ -95,9 +95,9 @@ void Sunsoft5b::listen() {
 
 // Brings the chosen counters up to the present clock. The others are
 // brought up to date before the next register write: a tone only flips
-// its state, so what counts is how often it fired; the envelope's steps
-// are made late all the same. Noise nobody hears is random all the same:
-// its register is left as it is until a channel listens again.
+// its state, so what counts is how often it fired, and the envelope's
+// steps can as well be made late. Noise nobody hears is random all the
+// same: its register is left as it is until a channel listens again.
 void Sunsoft5b::runCounters(uint8_t which) {
     for (unsigned tones = which & 0x07; tones; tones &= tones - 1) {
         const int c = std::countr_zero(tones);
@@ -185,7 +185,6 @@ void Sunsoft5b::clockEnvelope() {
     }
     envelopeLevel_ = envelopeRising_ ? envelopeStep_ : 31 - envelopeStep_;
 }
-
 
 namespace {
 
