@@ -44,11 +44,11 @@ __m128 lastLane(__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3))
 
 }  // namespace
 
-// A round of eight samples (two vectors). With the level y before the round, the round's
-// k-th level is a^(k+1) (y + d[0] + d[1] / a + ... + d[k] / a^k): one
-// multiply per difference, running sums, and one multiply per level. The
-// only work carried from round to round is the last level; the rest of
-// successive rounds overlaps.
+// A round of sixteen samples (four vectors). With the level y before the
+// round, the round's k-th level is a^(k+1) (y + d[0] + d[1] / a + ... +
+// d[k] / a^k): one multiply per difference, running sums, and one multiply
+// per level. The only work carried from round to round is the last level;
+// the rest of successive rounds overlaps.
 void OutputFilter::run(float* deltas, int16_t* out, int count)
 {
     count = std::clamp(count, 0, kMaxCount);
@@ -57,23 +57,34 @@ void OutputFilter::run(float* deltas, int16_t* out, int count)
     float level = level_;
     int i = 0;
 #if defined(__SSE2__)
-    const __m128 powersLow = _mm_loadu_ps(powers_.data()), powersHigh = _mm_loadu_ps(powers_.data() + 4);
-    const __m128 weightsLow = _mm_loadu_ps(weights_.data()), weightsHigh = _mm_loadu_ps(weights_.data() + 4);
-    const __m128 lastPower = lastLane(powersHigh);
+    static_assert(kRound == 16);
+    const float* const powers = powers_.data();
+    const float* const weights = weights_.data();
+    const __m128 p0 = _mm_loadu_ps(powers), p1 = _mm_loadu_ps(powers + 4);
+    const __m128 p2 = _mm_loadu_ps(powers + 8), p3 = _mm_loadu_ps(powers + 12);
+    const __m128 w0 = _mm_loadu_ps(weights), w1 = _mm_loadu_ps(weights + 4);
+    const __m128 w2 = _mm_loadu_ps(weights + 8), w3 = _mm_loadu_ps(weights + 12);
+    const __m128 lastPower = lastLane(p3);
     const __m128 zero = _mm_setzero_ps();
     __m128 carried = _mm_set1_ps(level);
     for (; i + kRound <= count; i += kRound) {
-        const __m128 sumsLow = runningSums(_mm_mul_ps(_mm_loadu_ps(deltas + i), weightsLow));
-        const __m128 sumsHigh =
-            _mm_add_ps(runningSums(_mm_mul_ps(_mm_loadu_ps(deltas + i + 4), weightsHigh)), lastLane(sumsLow));
-        _mm_storeu_ps(deltas + i, zero);
-        _mm_storeu_ps(deltas + i + 4, zero);
-        const __m128 levelsLow = _mm_mul_ps(_mm_add_ps(sumsLow, carried), powersLow);
-        const __m128 levelsHigh = _mm_mul_ps(_mm_add_ps(sumsHigh, carried), powersHigh);
-        carried = _mm_mul_ps(_mm_add_ps(lastLane(sumsHigh), carried), lastPower);
+        float* const d = deltas + i;
+        const __m128 s0 = runningSums(_mm_mul_ps(_mm_loadu_ps(d), w0));
+        const __m128 s1 = _mm_add_ps(runningSums(_mm_mul_ps(_mm_loadu_ps(d + 4), w1)), lastLane(s0));
+        const __m128 s2 = _mm_add_ps(runningSums(_mm_mul_ps(_mm_loadu_ps(d + 8), w2)), lastLane(s1));
+        const __m128 s3 = _mm_add_ps(runningSums(_mm_mul_ps(_mm_loadu_ps(d + 12), w3)), lastLane(s2));
+        _mm_storeu_ps(d, zero);
+        _mm_storeu_ps(d + 4, zero);
+        _mm_storeu_ps(d + 8, zero);
+        _mm_storeu_ps(d + 12, zero);
+        const __m128i l0 = _mm_cvtps_epi32(_mm_mul_ps(_mm_add_ps(s0, carried), p0));
+        const __m128i l1 = _mm_cvtps_epi32(_mm_mul_ps(_mm_add_ps(s1, carried), p1));
+        const __m128i l2 = _mm_cvtps_epi32(_mm_mul_ps(_mm_add_ps(s2, carried), p2));
+        const __m128i l3 = _mm_cvtps_epi32(_mm_mul_ps(_mm_add_ps(s3, carried), p3));
+        carried = _mm_mul_ps(_mm_add_ps(lastLane(s3), carried), lastPower);
         // The packing saturates.
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                         _mm_packs_epi32(_mm_cvtps_epi32(levelsLow), _mm_cvtps_epi32(levelsHigh)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(l0, l1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_packs_epi32(l2, l3));
     }
     level = _mm_cvtss_f32(carried);
 #endif

@@ -21,7 +21,7 @@ public:
     void run(float* deltas, int16_t* out, int count);
 
 private:
-    static constexpr int kRound = 8;  // samples worked out together
+    static constexpr int kRound = 16;  // samples worked out together
 
     float coefficient_ = 0;
     float scale_ = 1;
