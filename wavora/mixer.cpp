@@ -1,5 +1,6 @@
 #include "mixer.h"
 
+#include <algorithm>
 
 namespace wavora {
 
@@ -22,6 +23,7 @@ void Mixer::configure(uint32_t cpuHz, int32_t rate)
 
 void Mixer::takeSamples(int16_t* out, int count)
 {
+    count = std::clamp(count, 0, BandLimitedSynth::kMaxSamples);
     if (out) filter_.run(synth_.differences(), out, count);
     synth_.discard(count, out != nullptr);
 }
