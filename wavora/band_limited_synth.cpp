@@ -51,6 +51,7 @@ void BandLimitedSynth::configure(uint32_t cpuHz, int32_t rate)
 {
     samplesPerCycle_ = (static_cast<int64_t>(rate) << kFractionBits) / cpuHz;
     start_ = 0;
+    used_ = 0;
     buffer_.assign(kMaxSamples + 2 * kTaps, 0.0f);
     kernel_ = &stepKernel();
 }
@@ -61,10 +62,18 @@ Cycle BandLimitedSynth::cycleAfterSamples(int count) const
     return (end + samplesPerCycle_ - 1) / samplesPerCycle_;
 }
 
-void BandLimitedSynth::discard(int count)
+// Only the differences up to the last one written can be other than 0: the
+// tail after the samples taken moves to the front, and what it leaves
+// behind is cleared.
+void BandLimitedSynth::discard(int count, bool cleared)
 {
-    std::copy(buffer_.begin() + count, buffer_.end(), buffer_.begin());
-    std::fill(buffer_.end() - count, buffer_.end(), 0.0f);
+    if (count <= 0) return;
+    float* const buffer = buffer_.data();
+    const int64_t kept = std::max<int64_t>(used_ - count, 0);
+    const int64_t dirty = cleared ? std::max<int64_t>(count, kept) : kept;
+    std::copy(buffer + count, buffer + count + kept, buffer);
+    std::fill(buffer + dirty, buffer + std::max(used_, dirty), 0.0f);
+    used_ = kept;
     start_ += count;
 }
 

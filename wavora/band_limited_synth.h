@@ -3,6 +3,7 @@
 // the output rate, so tones above half the rate do not fold back.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -33,6 +34,7 @@ public:
         if (index + kTaps > static_cast<int64_t>(buffer_.size())) return;
         const float* taps = (*kernel_)[phase].data();
         float* out = buffer_.data() + index;
+        used_ = std::max(used_, index + kTaps);
 #if defined(__SSE2__)
         const __m128 scale = _mm_set1_ps(delta);
         for (int tap = 0; tap < kTaps; tap += 4)
@@ -46,14 +48,17 @@ public:
     // The level differences of the next samples (at least kMaxSamples);
     // the output level of a sample is the sum of all differences up to it.
     const float* differences() const { return buffer_.data(); }
-    // Drops the next `count` samples (at most kMaxSamples).
-    void discard(int count);
+    float* differences() { return buffer_.data(); }
+    // Drops the next `count` samples (at most kMaxSamples). `cleared` tells
+    // that the caller has already set their differences back to 0.
+    void discard(int count, bool cleared = false);
 
 private:
     static constexpr int kFractionBits = 24;
 
     int64_t samplesPerCycle_ = 0;  // fixed point, kFractionBits
     int64_t start_ = 0;            // output sample held in buffer_[0]
+    int64_t used_ = 0;             // buffer_ is 0 from here on
     std::vector<float> buffer_;    // level differences per output sample
     const Kernel* kernel_ = nullptr;
 };

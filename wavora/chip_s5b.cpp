@@ -1,6 +1,7 @@
 #include "chip_s5b.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "chip_runner.h"
 
@@ -17,27 +18,7 @@ constexpr int32_t dacLevel[32] = {0,     0,     438,   521,   619,   735,   874,
 // A period register of 0 counts like 1.
 constexpr uint32_t atLeastOne(uint32_t period) { return period ? period : 1; }
 
-// Generator clocks until a counter at `count` reaches `period`: a counter
-// already past a shortened period fires on the next clock.
-constexpr uint32_t ticksUntil(uint32_t count, uint32_t period) { return count + 1 >= period ? 1 : period - count; }
-
-// Runs a counter `ticks` clocks on; returns how often it reached its period
-// (and started again from 0).
-uint32_t countOn(uint32_t& count, uint32_t period, uint32_t ticks) {
-    if (count >= period) count = period - 1;
-    count += ticks;
-    if (count < period) return 0;
-    if (count < 2 * period) {
-        count -= period;
-        return 1;
-    }
-    const uint32_t events = count / period;
-    count %= period;
-    return events;
-}
-
-// The longest stretch handled at once, in generator clocks: the longest
-// tone period, so that every catching-up loop stays short.
+// The longest stretch handled at once, in generator clocks.
 constexpr uint32_t maxTicks = 4096;
 
 }  // namespace
@@ -47,76 +28,140 @@ void Sunsoft5b::write(uint16_t address, uint8_t value) {
         select_ = value & 0x0F;
         writable_ = (value & 0xF0) == 0;
     } else if (address == 0xE000 && writable_) {
+        runCounters(kAllCounters);
         writeRegister(select_, value);
+        listen();
+        mixLevels();
+        settle();
     }
 }
 
 void Sunsoft5b::writeRegister(uint8_t reg, uint8_t value) {
     regs_[reg] = value;
-    if (reg == 0x0D) {
+    switch (reg) {
+    case 0x00: case 0x01: case 0x02: case 0x03: case 0x04: case 0x05: {
+        const int channel = reg / 2;
+        setPeriod(tone_[channel], atLeastOne(regs_[2 * channel] | ((regs_[2 * channel + 1] & 0x0F) << 8)));
+        break;
+    }
+    case 0x06: setPeriod(noise_, atLeastOne(regs_[0x06] & 0x1F)); break;
+    case 0x0B: case 0x0C: setPeriod(envelope_, atLeastOne(regs_[0x0B] | (regs_[0x0C] << 8))); break;
+    case 0x0D:
         envelopeStep_ = 0;
-        envelopeCount_ = 0;
+        envelope_.next = clocks_ + envelope_.period;  // its count starts again from 0
         envelopeHeld_ = false;
         envelopeRising_ = value & 0x04;
         envelopeLevel_ = envelopeRising_ ? 0 : 31;
+        break;
+    default: break;
     }
 }
 
-uint32_t Sunsoft5b::tonePeriod(int channel) const {
-    return atLeastOne(regs_[2 * channel] | ((regs_[2 * channel + 1] & 0x0F) << 8));
-}
-uint32_t Sunsoft5b::noisePeriod() const { return atLeastOne(regs_[0x06] & 0x1F); }
-uint32_t Sunsoft5b::envelopePeriod() const { return atLeastOne(regs_[0x0B] | (regs_[0x0C] << 8)); }
-
-// A channel is heard when its volume is above 0 or it follows the envelope.
-bool Sunsoft5b::heard(int channel) const { return regs_[8 + channel] & 0x1F; }
-
-bool Sunsoft5b::noiseHeard() const {
-    for (int c = 0; c < 3; ++c)
-        if (heard(c) && !(regs_[0x07] & (8 << c))) return true;
-    return false;
+// A new period keeps the clocks counted since the counter last started
+// again; a counter already past a shortened period fires on the next clock.
+void Sunsoft5b::setPeriod(Counter& counter, uint32_t period) {
+    const uint32_t counted = counter.period - uint32_t(counter.next - clocks_);
+    counter.period = period;
+    counter.next = clocks_ + (counted + 1 >= period ? 1 : period - counted);
 }
 
-// The next clock at which the output can change: the flip of a tone that
-// is heard, and the noise and envelope steps while a channel uses them.
-// The other generators run on all the same; advance() catches them up.
-uint32_t Sunsoft5b::untilChange() const {
-    uint32_t ticks = maxTicks;
+// How often the counter has reached its period by now, and its next time.
+uint64_t Sunsoft5b::firesDue(Counter& counter) const {
+    if (counter.next > clocks_) return 0;
+    const uint64_t late = clocks_ - counter.next;
+    const uint64_t fires = late < counter.period ? 1 : 1 + late / counter.period;
+    counter.next += fires * counter.period;
+    return fires;
+}
+
+// Each channel's level from its volume register, and which counters can
+// change the output: a tone whose channel is heard (volume above 0 or
+// following the envelope) with the tone on, the noise while such a channel
+// takes it, the envelope while a channel follows it.
+void Sunsoft5b::listen() {
     const uint8_t mixer = regs_[0x07];
-    bool envelopeHeard = false;
+    heard_ = 0;
+    followsEnvelope_ = 0;
     for (int c = 0; c < 3; ++c) {
-        if (heard(c) && !(mixer & (1 << c))) ticks = std::min(ticks, ticksUntil(toneCount_[c], tonePeriod(c)));
-        envelopeHeard |= regs_[8 + c] & 0x10;
+        const uint8_t volume = regs_[8 + c];
+        fixedLevel_[c] = dacLevel[((volume & 0x0F) << 1) | 1];
+        if (volume & 0x10) followsEnvelope_ |= uint8_t(1 << c);
+        if (!(volume & 0x1F)) continue;
+        if (!(mixer & (1 << c))) heard_ |= uint8_t(1 << c);
+        if (!(mixer & (8 << c))) heard_ |= kNoise;
+        if (volume & 0x10) heard_ |= kEnvelope;
     }
-    if (noiseHeard()) ticks = std::min(ticks, ticksUntil(noiseCount_, noisePeriod()));
-    if (envelopeHeard && !envelopeHeld_) ticks = std::min(ticks, ticksUntil(envelopeCount_, envelopePeriod()));
-    return tickCount_ + (ticks - 1) * tick;
 }
+
+// Brings the chosen counters up to the present clock. The others are
+// brought up to date before the next register write: a tone only flips
+// its state, so what counts is how often it fired, and the envelope's
+// steps can as well be made late. Noise nobody hears is random all the
+// same: its register is left as it is until a channel listens again.
+void Sunsoft5b::runCounters(uint8_t which) {
+    for (unsigned tones = which & 0x07; tones; tones &= tones - 1) {
+        const int c = std::countr_zero(tones);
+        if (firesDue(tone_[c]) & 1) toneHigh_ ^= uint8_t(1 << c);
+    }
+    if (which & kNoise) {
+        const uint64_t steps = firesDue(noise_);
+        if (heard_ & kNoise) {
+            for (uint64_t n = steps; n > 0; --n) {
+                noiseHalf_ = !noiseHalf_;
+                // 17-bit shift register with taps at bits 16 and 13, stepping every second period.
+                if (!noiseHalf_) lfsr_ = (lfsr_ >> 1) | (((lfsr_ ^ (lfsr_ >> 3)) & 1) << 16);
+            }
+        }
+    }
+    // A repeating envelope comes back to the same step every 64 steps; any
+    // other shape holds after at most 32.
+    if (which & kEnvelope) {
+        uint64_t steps = firesDue(envelope_);
+        if ((regs_[0x0D] & 0x09) == 0x08) steps %= 64;
+        if (steps == 0) return;
+        for (; steps > 0 && !envelopeHeld_; --steps) clockEnvelope();
+        mixLevels();
+    }
+}
+
+// The output for each set of sounding channels, each at its volume or at
+// the envelope's level. The channels are summed linearly; the board's
+// amplifier, which the notes say turns non-linear when loud, is not
+// modelled (its study is unfinished).
+void Sunsoft5b::mixLevels() {
+    int32_t level[3];
+    for (int c = 0; c < 3; ++c) level[c] = (followsEnvelope_ & (1 << c)) ? dacLevel[envelopeLevel_] : fixedLevel_[c];
+    for (unsigned sounding = 0; sounding < 8; ++sounding)
+        mixes_[sounding] = (sounding & 1 ? level[0] : 0) + (sounding & 2 ? level[1] : 0) + (sounding & 4 ? level[2] : 0);
+}
+
+// The output of the present state, and the next clock at which it can
+// change (the longest stretch handled at once is the longest tone period).
+void Sunsoft5b::settle() {
+    // A channel sounds while both its tone and its noise pass ($07 bits set
+    // to 1 switch a source off and let it pass).
+    const uint8_t mixer = regs_[0x07];
+    output_ = mixes_[(toneHigh_ | mixer) & ((lfsr_ & 1) ? 0x07 : mixer >> 3) & 0x07];
+    uint64_t soonest = clocks_ + maxTicks;
+    for (unsigned tones = heard_ & 0x07; tones; tones &= tones - 1)
+        soonest = std::min(soonest, tone_[std::countr_zero(tones)].next);
+    if (heard_ & kNoise) soonest = std::min(soonest, noise_.next);
+    if ((heard_ & kEnvelope) && !envelopeHeld_) soonest = std::min(soonest, envelope_.next);
+    soonest_ = soonest;
+}
+
+uint32_t Sunsoft5b::untilChange() const { return tickCount_ + uint32_t(soonest_ - clocks_ - 1) * tick; }
 
 void Sunsoft5b::advance(uint32_t cycles) {
     if (cycles < tickCount_) {
         tickCount_ -= cycles;
         return;
     }
-    const uint32_t ticks = 1 + (cycles - tickCount_) / tick;
+    clocks_ += 1 + (cycles - tickCount_) / tick;
     tickCount_ = tick - (cycles - tickCount_) % tick;
-    for (int c = 0; c < 3; ++c)
-        if (countOn(toneCount_[c], tonePeriod(c), ticks) & 1) toneHigh_[c] = !toneHigh_[c];
-    // Noise nobody hears is random all the same: its register is left as it
-    // is until a channel listens again.
-    const uint32_t noiseSteps = countOn(noiseCount_, noisePeriod(), ticks);
-    if (noiseHeard()) {
-        for (uint32_t n = noiseSteps; n > 0; --n) {
-            noiseHalf_ = !noiseHalf_;
-            // 17-bit shift register with taps at bits 16 and 13, stepping every second period.
-            if (!noiseHalf_) lfsr_ = (lfsr_ >> 1) | (((lfsr_ ^ (lfsr_ >> 3)) & 1) << 16);
-        }
-    }
-    // A repeating envelope comes back to the same step every 64 steps; any
-    // other shape holds after at most 32.
-    uint32_t steps = countOn(envelopeCount_, envelopePeriod(), ticks);
-    if ((regs_[0x0D] & 0x09) == 0x08) steps %= 64;
-    for (; steps > 0 && !envelopeHeld_; --steps) clockEnvelope();
+    if (clocks_ < soonest_) return;  // nothing heard has changed
+    runCounters(heard_);
+    settle();
 }
 
 // Shape bits of $0D: 8 = continue, 4 = attack (rise), 2 = alternate, 1 = hold.
@@ -140,21 +185,6 @@ void Sunsoft5b::clockEnvelope() {
     }
     envelopeLevel_ = envelopeRising_ ? envelopeStep_ : 31 - envelopeStep_;
 }
-
-// A channel sounds while both its tone and its noise pass ($07 bits set to 1
-// switch a source off and let it pass), at its volume or the envelope's level.
-uint8_t Sunsoft5b::channelLevel(int channel) const {
-    const uint8_t mixer = regs_[0x07];
-    const bool tone = toneHigh_[channel] || (mixer & (1 << channel));
-    const bool noise = (lfsr_ & 1) || (mixer & (8 << channel));
-    if (!tone || !noise) return 0;
-    const uint8_t volume = regs_[8 + channel];
-    return (volume & 0x10) ? envelopeLevel_ : uint8_t(((volume & 0x0F) << 1) | 1);
-}
-
-// The channels are summed linearly; the board's amplifier, which the notes
-// say turns non-linear when loud, is not modelled (its study is unfinished).
-int32_t Sunsoft5b::output() const { return dacLevel[channelLevel(0)] + dacLevel[channelLevel(1)] + dacLevel[channelLevel(2)]; }
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "mixer.h"
 
+#include <algorithm>
 
 namespace wavora {
 
@@ -16,14 +17,15 @@ OutputLine& Mixer::addLine(float gain)
 void Mixer::configure(uint32_t cpuHz, int32_t rate)
 {
     synth_.configure(cpuHz, rate);
-    filter_.configure(rate);
+    filter_.configure(rate, kSampleScale);
     for (OutputLine& line : lines_) line.silence();
 }
 
 void Mixer::takeSamples(int16_t* out, int count)
 {
-    if (out) filter_.run(synth_.differences(), out, count, kSampleScale);
-    synth_.discard(count);
+    count = std::clamp(count, 0, BandLimitedSynth::kMaxSamples);
+    if (out) filter_.run(synth_.differences(), out, count);
+    synth_.discard(count, out != nullptr);
 }
 
 }  // namespace wavora

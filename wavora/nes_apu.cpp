@@ -13,6 +13,15 @@ namespace wavora {
 
 namespace {
 
+// Each level's share of the mixer's second stage, made once.
+template <size_t levels>
+constexpr std::array<float, levels> shares(float divisor)
+{
+    std::array<float, levels> table{};
+    for (size_t n = 0; n < levels; ++n) table[n] = static_cast<float>(n) / divisor;
+    return table;
+}
+
 class NesApu : public SoundChip {
 public:
     explicit NesApu(const ChipContext& context)
@@ -203,11 +212,14 @@ private:
             lastTriangle_ = triangleOut_;
             lastNoise_ = noiseOut_;
             lastDmc_ = dmcOut_;
-            const float tnd = triangleOut_ / 8227.0f + noiseOut_ / 12241.0f + dmcOut_ / 22638.0f;
+            const float tnd = triangleOut_ / 8227.0f + kNoiseShare[noiseOut_] + kDmcShare[dmcOut_];
             tndOut_ = 159.79f * tnd / (1.0f + 100.0f * tnd);  // = 159.79 / (1 / tnd + 100)
         }
         line_.set(time, kPulseTable[pulse1Out_ + pulse2Out_] + tndOut_);
     }
+
+    static constexpr std::array<float, 16> kNoiseShare = shares<16>(12241.0f);
+    static constexpr std::array<float, 128> kDmcShare = shares<128>(22638.0f);
 
     static constexpr std::array<float, 31> kPulseTable = [] {
         std::array<float, 31> table{};

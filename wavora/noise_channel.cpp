@@ -60,6 +60,7 @@ Cycle NoiseChannel::shiftUntilChange(Cycle limit)
 
 void NoiseChannel::makePendingShifts()
 {
+    if (pendingShifts_ == 0) return;  // the common case, spared a division
     // From any state but 0 the long sequence repeats after 32767 shifts, the
     // short one after 93 (or 31, which divides it).
     int64_t count = pendingShifts_ % (shortMode_ ? 93 : 32767);

@@ -1,7 +1,6 @@
 #include "output_filter.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -9,85 +8,94 @@
 
 namespace wavora {
 
-void OutputFilter::configure(int32_t rate)
+void OutputFilter::configure(int32_t rate, float scale)
 {
     // y[n] = a (y[n-1] + x[n] - x[n-1]), with a = RC / (RC + dt).
     const double rc = 1.0 / (2 * std::acos(-1.0) * kHighPassHz);
     const double dt = 1.0 / rate;
-    coefficient_ = static_cast<float>(rc / (rc + dt));
-    output_ = 0;
+    const double a = rc / (rc + dt);
+    coefficient_ = static_cast<float>(a);
+    scale_ = scale;
+    for (int k = 0; k < kRound; ++k) {
+        powers_[k] = static_cast<float>(std::pow(a, k + 1));
+        weights_[k] = static_cast<float>(scale / std::pow(a, k));
+    }
+    level_ = 0;
 }
 
 namespace {
 
-// Levels times `scale`, rounded to the nearest 16-bit sample and held in
-// range. With SSE2 eight at a time: the packing saturates.
-void convert(const float* levels, int16_t* out, int count, float scale)
+// A level rounded to the nearest 16-bit sample and held in range.
+int16_t sampleOf(float level)
 {
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128 factor = _mm_set1_ps(scale);
-    for (; i + 8 <= count; i += 8) {
-        const __m128i low = _mm_cvtps_epi32(_mm_mul_ps(_mm_loadu_ps(levels + i), factor));
-        const __m128i high = _mm_cvtps_epi32(_mm_mul_ps(_mm_loadu_ps(levels + i + 4), factor));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(low, high));
-    }
-#endif
-    for (; i < count; ++i) {
-        const float value = std::min(std::max(levels[i] * scale, -32768.0f), 32767.0f);
-        out[i] = static_cast<int16_t>(std::nearbyint(value));
-    }
+    return static_cast<int16_t>(std::nearbyint(std::min(std::max(level, -32768.0f), 32767.0f)));
 }
+
+#if defined(__SSE2__)
+// The running sums of v's elements, in two doubling steps.
+__m128 runningSums(__m128 v)
+{
+    v = _mm_add_ps(v, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(v), 4)));
+    return _mm_add_ps(v, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(v), 8)));
+}
+
+__m128 lastLane(__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3)); }
+#endif
 
 }  // namespace
 
-void OutputFilter::run(const float* deltas, int16_t* out, int count, float scale)
+// A round of sixteen samples (four vectors). With the level y before the
+// round, the round's k-th level is a^(k+1) (y + d[0] + d[1] / a + ... +
+// d[k] / a^k): one multiply per difference, running sums, and one multiply
+// per level. The only work carried from round to round is the last level;
+// the rest of successive rounds overlaps.
+void OutputFilter::run(float* deltas, int16_t* out, int count)
 {
-    count = std::min(count, kMaxCount);
-    // Silence stays silence: nothing to filter.
-    if (output_ == 0 && std::all_of(deltas, deltas + count, [](float d) { return d == 0; })) {
-        std::fill(out, out + count, int16_t{0});
-        return;
-    }
-    // Four samples a round: each level is found from the level before the
-    // round (level k = a^k (level + d0) + a^(k-1) d1 + ... + a dk-1), so the
-    // rounds' multiply-adds do not wait on one another.
+    count = std::clamp(count, 0, kMaxCount);
     const float a = coefficient_;
-    const float a2 = a * a, a3 = a2 * a, a4 = a3 * a;
-    float level = output_;  // kept in a register: the deltas may not alias it
-    std::array<float, kMaxCount> levels;
+    const float scale = scale_;
+    float level = level_;
     int i = 0;
 #if defined(__SSE2__)
-    const __m128 p0 = _mm_setr_ps(a, a2, a3, a4);
-    const __m128 p1 = _mm_setr_ps(0, a, a2, a3);
-    const __m128 p2 = _mm_setr_ps(0, 0, a, a2);
-    const __m128 p3 = _mm_setr_ps(0, 0, 0, a);
+    static_assert(kRound == 16);
+    const float* const powers = powers_.data();
+    const float* const weights = weights_.data();
+    const __m128 p0 = _mm_loadu_ps(powers), p1 = _mm_loadu_ps(powers + 4);
+    const __m128 p2 = _mm_loadu_ps(powers + 8), p3 = _mm_loadu_ps(powers + 12);
+    const __m128 w0 = _mm_loadu_ps(weights), w1 = _mm_loadu_ps(weights + 4);
+    const __m128 w2 = _mm_loadu_ps(weights + 8), w3 = _mm_loadu_ps(weights + 12);
+    const __m128 lastPower = lastLane(p3);
+    const __m128 zero = _mm_setzero_ps();
     __m128 carried = _mm_set1_ps(level);
-    for (; i + 4 <= count; i += 4) {
-        const __m128 d = _mm_loadu_ps(deltas + i);
-        const __m128 first = _mm_add_ps(carried, _mm_shuffle_ps(d, d, _MM_SHUFFLE(0, 0, 0, 0)));
-        const __m128 rest = _mm_add_ps(_mm_mul_ps(p1, _mm_shuffle_ps(d, d, _MM_SHUFFLE(1, 1, 1, 1))),
-                                       _mm_add_ps(_mm_mul_ps(p2, _mm_shuffle_ps(d, d, _MM_SHUFFLE(2, 2, 2, 2))),
-                                                  _mm_mul_ps(p3, _mm_shuffle_ps(d, d, _MM_SHUFFLE(3, 3, 3, 3)))));
-        const __m128 result = _mm_add_ps(_mm_mul_ps(p0, first), rest);
-        _mm_storeu_ps(levels.data() + i, result);
-        carried = _mm_shuffle_ps(result, result, _MM_SHUFFLE(3, 3, 3, 3));
+    for (; i + kRound <= count; i += kRound) {
+        float* const d = deltas + i;
+        const __m128 s0 = runningSums(_mm_mul_ps(_mm_loadu_ps(d), w0));
+        const __m128 s1 = _mm_add_ps(runningSums(_mm_mul_ps(_mm_loadu_ps(d + 4), w1)), lastLane(s0));
+        const __m128 s2 = _mm_add_ps(runningSums(_mm_mul_ps(_mm_loadu_ps(d + 8), w2)), lastLane(s1));
+        const __m128 s3 = _mm_add_ps(runningSums(_mm_mul_ps(_mm_loadu_ps(d + 12), w3)), lastLane(s2));
+        _mm_storeu_ps(d, zero);
+        _mm_storeu_ps(d + 4, zero);
+        _mm_storeu_ps(d + 8, zero);
+        _mm_storeu_ps(d + 12, zero);
+        const __m128i l0 = _mm_cvtps_epi32(_mm_mul_ps(_mm_add_ps(s0, carried), p0));
+        const __m128i l1 = _mm_cvtps_epi32(_mm_mul_ps(_mm_add_ps(s1, carried), p1));
+        const __m128i l2 = _mm_cvtps_epi32(_mm_mul_ps(_mm_add_ps(s2, carried), p2));
+        const __m128i l3 = _mm_cvtps_epi32(_mm_mul_ps(_mm_add_ps(s3, carried), p3));
+        carried = _mm_mul_ps(_mm_add_ps(lastLane(s3), carried), lastPower);
+        // The packing saturates.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(l0, l1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_packs_epi32(l2, l3));
     }
     level = _mm_cvtss_f32(carried);
-#else
-    for (; i + 4 <= count; i += 4) {
-        const float d0 = level + deltas[i], d1 = deltas[i + 1], d2 = deltas[i + 2], d3 = deltas[i + 3];
-        levels[i] = a * d0;
-        levels[i + 1] = a2 * d0 + a * d1;
-        levels[i + 2] = a3 * d0 + a2 * d1 + a * d2;
-        level = levels[i + 3] = a4 * d0 + a3 * d1 + a2 * d2 + a * d3;
-    }
 #endif
-    for (; i < count; ++i) level = levels[i] = a * (level + deltas[i]);
+    for (; i < count; ++i) {
+        level = a * (level + deltas[i] * scale);
+        deltas[i] = 0;
+        out[i] = sampleOf(level);
+    }
     // In silence the level decays towards 0; stop it before it becomes a
     // denormal float, whose arithmetic is many times slower.
-    output_ = std::fabs(level) < 1e-12f ? 0.0f : level;
-    convert(levels.data(), out, count, scale);
+    level_ = std::fabs(level) < 1e-12f * scale ? 0.0f : level;
 }
 
 }  // namespace wavora

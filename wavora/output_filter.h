@@ -1,9 +1,10 @@
 // The analog chain after the console's DACs. We take the Famicom's chain,
 // the machine the cartridge chips belong to: one first-order high-pass at
 // 37 Hz. It runs on the synthesis's level differences, so integrating the
-// steps and filtering them are one multiply-add per sample.
+// steps, filtering them and making samples of them are one pass.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace wavora {
@@ -13,14 +14,20 @@ public:
     static constexpr double kHighPassHz = 37.0;
     static constexpr int kMaxCount = 2048;  // samples per run
 
-    void configure(int32_t rate);
-    // Filters `count` level differences into 16-bit samples of `scale` per
-    // unit of level, rounded and held within range.
-    void run(const float* deltas, int16_t* out, int count, float scale);
+    // Samples are `scale` per unit of level.
+    void configure(int32_t rate, float scale);
+    // Filters `count` level differences into 16-bit samples, rounded and
+    // held within range, and sets the differences read back to 0.
+    void run(float* deltas, int16_t* out, int count);
 
 private:
+    static constexpr int kRound = 16;  // samples worked out together
+
     float coefficient_ = 0;
-    float output_ = 0;
+    float scale_ = 1;
+    float level_ = 0;                  // the last sample's level, times scale_
+    std::array<float, kRound> powers_{};   // a^(k+1)
+    std::array<float, kRound> weights_{};  // scale_ / a^k
 };
 
 }  // namespace wavora

@@ -36,11 +36,4 @@ void TriangleChannel::clockQuarterFrame()
     if (!control_) reloadFlag_ = false;
 }
 
-void TriangleChannel::clockTimer()
-{
-    if (running()) step_ = (step_ + 1) & 31;
-    timer.next += timer.period;
-}
-
-
 }  // namespace wavora

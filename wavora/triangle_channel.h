@@ -13,7 +13,11 @@ public:
     void write(int index, uint8_t value);
     void clockQuarterFrame();
     void clockHalfFrame() { length.clockHalfFrame(); }
-    void clockTimer();
+    void clockTimer()
+    {
+        if (running()) step_ = (step_ + 1) & 31;
+        timer.next += timer.period;
+    }
     void skipTo(Cycle to)
     {
         const int64_t expiries = timer.skipTo(to);

@@ -128,3 +128,45 @@ TEST(Sunsoft5b, SelectWithHighBitsBlocksWrites) {
     trace(chip, 64);
     EXPECT_EQ(chip.output(), 65536);
 }
+
+// A tone or envelope nobody hears keeps counting: a channel switched off for
+// a while (and its period changed meanwhile) comes back in the phase it
+// would have had, and so does the envelope a channel stops and starts
+// following. (The noise's register, random all the same, waits instead.)
+TEST(Sunsoft5b, CountersRunOnWhileNotHeard) {
+    struct Row { const char* what; uint8_t reg, heard, unheard; };
+    const Row rows[] = {
+        {"tone, volume 0", 8, 0x0F, 0x00},
+        {"tone off in the mixer", 7, 0x3E, 0x3F},
+        {"envelope not followed", 9, 0x10, 0x0F},
+    };
+    auto setUp = [](Sunsoft5b& chip) {
+        set(chip, 7, 0x3E);
+        set(chip, 0, 0x35);
+        set(chip, 8, 0x0F);
+        set(chip, 9, 0x10);
+        set(chip, 6, 0x03);
+        set(chip, 0x0B, 0x07);
+        set(chip, 0x0D, 0x0E);  // a repeating triangle
+    };
+    for (const Row& row : rows) {
+        Sunsoft5b heard, muted;
+        setUp(heard);
+        setUp(muted);
+        set(heard, row.reg, row.heard);
+        set(muted, row.reg, row.heard);
+        trace(heard, 5000);
+        trace(muted, 5000);
+        set(muted, row.reg, row.unheard);
+        trace(heard, 12345);
+        trace(muted, 12345);
+        for (Sunsoft5b* chip : {&heard, &muted}) {
+            set(*chip, 0, 0x21);  // a shorter tone period, and a longer envelope period
+            set(*chip, 0x0B, 0x0B);
+        }
+        trace(heard, 23456);
+        trace(muted, 23456);
+        set(muted, row.reg, row.heard);
+        EXPECT_EQ(trace(heard, 40000, 16), trace(muted, 40000, 16)) << row.what;
+    }
+}

@@ -100,5 +100,44 @@ TEST(Mixer, LinesAddWithTheirGainsAndTheOutputFiltersDc)
     EXPECT_EQ(a.level(), 0.0f);
 }
 
+// Whatever the sizes of the takes, the mixer's samples are the high-passed
+// running sum of the differences (worked out here one sample at a time, in
+// double precision), and the differences taken leave nothing behind.
+TEST(Mixer, SamplesInTakesOfAnySizeAreTheFilteredSum)
+{
+    constexpr int kRate = 48000;
+    auto stepAt = [](int k) { return std::pair<Cycle, float>{k * 331 + (k % 7) * 29, (k % 3) ? 0.05f : -0.08f}; };
+    Mixer mixer;
+    OutputLine& line = mixer.addLine(1.0f);
+    mixer.configure(kClock, kRate);
+    BandLimitedSynth synth;
+    synth.configure(kClock, kRate);
+    const double a = 1 / (1 + 2 * std::acos(-1.0) * OutputFilter::kHighPassHz / kRate);
+    double filtered = 0;
+    float level = 0;
+    int next = 0;
+    int index = 0;
+    for (const int count : {1, 7, 8, 9, 333, 2048, 15, 2047, 64, 1000, 2048, 2048, 5}) {
+        const Cycle end = mixer.cycleAfterSamples(count);
+        for (; stepAt(next).first < end; ++next) {
+            level += stepAt(next).second;
+            line.set(stepAt(next).first, level);
+            synth.addStep(stepAt(next).first, stepAt(next).second);
+        }
+        std::vector<int16_t> got(count);
+        mixer.takeSamples(got.data(), count);
+        for (int i = 0; i < count; ++i, ++index) {
+            filtered = a * (filtered + synth.differences()[i]);
+            ASSERT_NEAR(got[i], std::clamp(std::round(filtered * 64000), -32768.0, 32767.0), 1) << index;
+        }
+        synth.discard(count);
+    }
+    // Silence after the last step: the level falls to 0 and stays there.
+    std::vector<int16_t> got(2048);
+    for (int take = 0; take < 20; ++take) mixer.takeSamples(got.data(), 2048);
+    EXPECT_EQ(*std::max_element(got.begin(), got.end()), 0);
+    EXPECT_EQ(*std::min_element(got.begin(), got.end()), 0);
+}
+
 }  // namespace
 }  // namespace wavora::test
