@@ -1,7 +1,8 @@
 #include "chip_fds.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "chip_runner.h"
 
 namespace wavora {
 
@@ -222,10 +223,7 @@ constexpr double kFilterHz = 2000.0;
 
 class FdsChip : public SoundChip {
 public:
-    explicit FdsChip(const ChipContext& context)
-        : line_(context.mixer.addLine(kFdsStep)),
-          // The filter advances once per wave tick.
-          smoothing_(float(1.0 - std::exp(-2.0 * M_PI * kFilterHz * Fds::tick / context.cpuHz)))
+    explicit FdsChip(const ChipContext& context) : line_(context.mixer.addFilteredLine(kFdsStep, kFilterHz))
     {
         context.memory.claimWrite(0x4023, 0x4023, *this, true);
         context.memory.claimWrite(0x4040, 0x408A, *this, true);
@@ -236,32 +234,8 @@ public:
     {
         core_.reset();
         now_ = 0;
-        toFilter_ = Fds::tick;
-        toLine_ = 0;
-        filtered_ = 0;
     }
-    // The core runs tick by tick so that the low-pass filter sees every
-    // tick; the line follows the filter's output every second tick, which
-    // is plenty for a 2 kHz filter.
-    void runUntil(Cycle time) override
-    {
-        while (now_ < time) {
-            uint32_t cycles = uint32_t(std::min<Cycle>(core_.untilChange(), time - now_));
-            // While the filter moves it needs every tick.
-            if (filtered_ != 0.0f) cycles = std::min(cycles, toFilter_);
-            core_.advance(cycles);
-            now_ += cycles;
-            toFilter_ -= std::min(toFilter_, cycles);
-            if (toFilter_ != 0) continue;
-            toFilter_ = Fds::tick;
-            const float target = float(core_.output());
-            filtered_ += (target - filtered_) * smoothing_;
-            // Settle once within half a unit (of 120960), so that the filter
-            // never crawls through the tiny values the CPU is slow at.
-            if (std::fabs(target - filtered_) < 0.5f) filtered_ = target;
-            if ((toLine_ ^= 1) == 0) line_.set(now_, filtered_);
-        }
-    }
+    void runUntil(Cycle time) override { runCore<level>(core_, now_, time, line_); }
     uint8_t read(uint16_t address, Cycle time) override
     {
         runUntil(time);
@@ -273,16 +247,15 @@ public:
     {
         runUntil(time);
         core_.write(address, value);
+        line_.set(time, level(core_));
     }
 
 private:
+    static float level(const Fds& core) { return float(core.output()); }
+
     OutputLine& line_;
-    float smoothing_;
     Fds core_;
     Cycle now_ = 0;
-    uint32_t toFilter_ = Fds::tick;
-    unsigned toLine_ = 0;
-    float filtered_ = 0;
 };
 
 }  // namespace

@@ -1,0 +1,106 @@
+#include "filtered_line.h"
+
+#include <algorithm>
+#include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace wavora {
+
+namespace {
+
+// Below this a filtered difference is taken as 0, so that a decaying filter
+// never reaches the denormal floats the CPU is slow at.
+constexpr float kSettled = 1e-20f;
+
+}  // namespace
+
+void FilteredSignal::configure(uint32_t cpuHz, int32_t rate)
+{
+    synth_.configure(cpuHz, rate);
+    // Samples per time constant RC, and the filter's decay per sample.
+    const double x = 2 * std::acos(-1.0) * cutoffHz_ / rate, decay = std::exp(-x);
+    decay_ = static_cast<float>(decay);
+    rise_ = static_cast<float>(1 - (1 - decay) / x);
+    lag_ = static_cast<float>((1 - decay) / x - decay);
+    delta_ = 0;
+    lastInput_ = 0;
+}
+
+// The RC filter's exact response to a level that moves in a straight line
+// from sample to sample: y[n] = k y[n-1] + b0 x[n] + b1 x[n-1], with
+// k = e^(-T / RC), b0 = 1 - (1 - k) RC / T, b1 = (1 - k) RC / T - k. Within
+// the audio band it stays within 3 % of the analog filter, delay included.
+// Being linear, it runs on the level differences as well as on the levels,
+// so the filtered differences go straight into the mix.
+void FilteredSignal::addTo(float* deltas, int count)
+{
+    count = std::min(count, BandLimitedSynth::kMaxSamples);
+    const float* in = synth_.differences();
+    // At rest and given nothing: nothing to add.
+    if (delta_ == 0 && lastInput_ == 0 && std::all_of(in, in + count, [](float d) { return d == 0; })) {
+        synth_.discard(count);
+        return;
+    }
+    const float k = decay_, b0 = rise_, b1 = lag_;
+    float e = delta_, before = lastInput_;
+    int i = 0;
+#if defined(__SSE2__)
+    // Four samples a round: with u[n] = b0 d[n] + b1 d[n-1], each of them is
+    // e[j] = k^(j+1) e + sum over m <= j of k^(j-m) u[m], e the difference
+    // before the round, so that only one multiply-add a round waits on the
+    // round before.
+    const float k2 = k * k, k3 = k2 * k;
+    const __m128 carry = _mm_setr_ps(k, k2, k3, k3 * k);
+    const __m128 c0 = _mm_setr_ps(1, k, k2, k3);
+    const __m128 c1 = _mm_setr_ps(0, 1, k, k2);
+    const __m128 c2 = _mm_setr_ps(0, 0, 1, k);
+    const __m128 c3 = _mm_setr_ps(0, 0, 0, 1);
+    const __m128 now = _mm_set1_ps(b0), lag = _mm_set1_ps(b1);
+    const __m128 settled = _mm_set1_ps(kSettled);
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    __m128 last = _mm_set1_ps(e), previous = _mm_set1_ps(before);
+    for (; i + 4 <= count; i += 4) {
+        const __m128 d = _mm_loadu_ps(in + i);
+        const __m128 shifted = _mm_move_ss(_mm_shuffle_ps(d, d, _MM_SHUFFLE(2, 1, 0, 0)), previous);
+        const __m128 u = _mm_add_ps(_mm_mul_ps(now, d), _mm_mul_ps(lag, shifted));
+        const __m128 fresh = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_shuffle_ps(u, u, _MM_SHUFFLE(0, 0, 0, 0))),
+                                                   _mm_mul_ps(c1, _mm_shuffle_ps(u, u, _MM_SHUFFLE(1, 1, 1, 1)))),
+                                        _mm_add_ps(_mm_mul_ps(c2, _mm_shuffle_ps(u, u, _MM_SHUFFLE(2, 2, 2, 2))),
+                                                   _mm_mul_ps(c3, _mm_shuffle_ps(u, u, _MM_SHUFFLE(3, 3, 3, 3)))));
+        const __m128 e4 = _mm_add_ps(_mm_mul_ps(carry, last), fresh);
+        _mm_storeu_ps(deltas + i, _mm_add_ps(_mm_loadu_ps(deltas + i), e4));
+        previous = _mm_shuffle_ps(d, d, _MM_SHUFFLE(3, 3, 3, 3));
+        last = _mm_shuffle_ps(e4, e4, _MM_SHUFFLE(3, 3, 3, 3));
+        last = _mm_and_ps(last, _mm_cmpge_ps(_mm_and_ps(last, magnitude), settled));
+    }
+    e = _mm_cvtss_f32(last);
+    before = _mm_cvtss_f32(previous);
+#endif
+    for (; i < count; ++i) {
+        e = k * e + b0 * in[i] + b1 * before;
+        if (std::fabs(e) < kSettled) e = 0;
+        before = in[i];
+        deltas[i] += e;
+    }
+    delta_ = e;
+    lastInput_ = before;
+    synth_.discard(count);
+}
+
+void FilteredSignals::configure(uint32_t cpuHz, int32_t rate)
+{
+    for (FilteredSignal& signal : signals_) signal.configure(cpuHz, rate);
+}
+
+const float* FilteredSignals::mix(const float* deltas, int count)
+{
+    if (signals_.empty()) return deltas;
+    count = std::min(count, BandLimitedSynth::kMaxSamples);
+    mixed_.assign(deltas, deltas + count);
+    for (FilteredSignal& signal : signals_) signal.addTo(mixed_.data(), count);
+    return mixed_.data();
+}
+
+}  // namespace wavora
