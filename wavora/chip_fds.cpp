@@ -36,6 +36,7 @@ void Fds::write(uint16_t address, uint8_t value) {
     writeRegister(address, value);
     // A speed of 0 in $408A, $4083 bit 6 and a halted wave all stop the envelopes.
     envelopesRun_ = envelopeSpeed_ != 0 && !envelopeHalt_ && !waveHalt_;
+    step_ = modulatedPitch();
     silent_ = silentUntilWritten();
 }
 
@@ -131,12 +132,13 @@ void Fds::clockModulator() {
     const uint8_t entry = modTable_[(modAccumulator_ >> 13) & 31];
     modCounter_ = entry == 4 ? 0 : int8_t(((modCounter_ + modStep[entry] + 64) & 0x7F) - 64);
     modAccumulator_ = (modAccumulator_ + 0x1000) & 0x3FFFF;
+    step_ = modulatedPitch();
 }
 
 void Fds::clockWave() {
     if (waveHalt_) return;
     const uint32_t before = waveAccumulator_ >> 18;
-    waveAccumulator_ = (waveAccumulator_ + uint32_t(modulatedPitch())) & 0xFFFFFF;
+    waveAccumulator_ = (waveAccumulator_ + step_) & 0xFFFFFF;
     const uint32_t position = waveAccumulator_ >> 18;
     if (position == before) return;
     if (position < before) outputGain_ = uint8_t(std::min<int>(volume_.gain, 32));
@@ -151,10 +153,25 @@ bool Fds::silentUntilWritten() const {
     return outputGain_ == 0 && volume_.gain == 0 && !volumeRises && modSteady;
 }
 
+// Ticks up to and including the next one that moves the wave to another
+// position or steps the modulation counter; the ticks before it change
+// nothing but the accumulators' low bits.
+uint32_t Fds::ticksToChange() const {
+    uint32_t ticks = silentStretch / tick;
+    if (!waveHalt_ && step_ != 0) ticks = std::min(ticks, (0x40000 - (waveAccumulator_ & 0x3FFFF) + step_ - 1) / step_);
+    if (!modHalt_ && (modForce_ || modPitch_ != 0))
+        ticks = modForce_ ? 1 : std::min(ticks, (0x1000 - (modAccumulator_ & 0xFFF) + modPitch_ - 1) / modPitch_);
+    return ticks;
+}
+
 uint32_t Fds::untilChange() const {
     if (silent_) return silentStretch;
-    uint32_t next = tickCount_;
-    if (envelopesRun()) next = std::min({next, volume_.count, mod_.count});
+    uint32_t next = tickCount_ + (ticksToChange() - 1) * tick;
+    if (envelopesRun()) {
+        // An envelope that is off ticks to no effect; writing it restarts its timer.
+        if (!(volume_.control & 0x80)) next = std::min(next, volume_.count);
+        if (!(mod_.control & 0x80)) next = std::min(next, mod_.count);
+    }
     return next;
 }
 
@@ -175,10 +192,18 @@ void Fds::advanceSilently(uint32_t cycles) {
     const uint64_t ticks = 1 + (cycles - tickCount_) / tick;
     runOn(tickCount_, tick);
     if (waveHalt_) return;
-    waveAccumulator_ = uint32_t((waveAccumulator_ + ticks * uint64_t(modulatedPitch())) & 0xFFFFFF);
+    waveAccumulator_ = uint32_t((waveAccumulator_ + ticks * uint64_t(step_)) & 0xFFFFFF);
     if (!waveWritable_) sample_ = wave_[waveAccumulator_ >> 18];
 }
 
+// The ticks that change nothing, in one go: `ticks` is below ticksToChange().
+void Fds::runQuietTicks(uint32_t ticks) {
+    if (!waveHalt_) waveAccumulator_ = (waveAccumulator_ + ticks * step_) & 0xFFFFFF;
+    if (!modHalt_) modAccumulator_ += ticks * modPitch_;
+}
+
+// Up to untilChange() cycles: the quiet ticks, then what falls on the last
+// cycle (an envelope tick before a wave tick, as the hardware orders them).
 // The state the silence depends on changes only on a register write, an
 // envelope tick or the gain latched as the wave passes position 0.
 void Fds::advance(uint32_t cycles) {
@@ -186,22 +211,29 @@ void Fds::advance(uint32_t cycles) {
         advanceSilently(cycles);
         return;
     }
+    bool tickAtEnd = false;
+    if (cycles >= tickCount_) {
+        const uint32_t after = cycles - tickCount_;  // cycles after the first tick
+        tickAtEnd = after % tick == 0;
+        runQuietTicks(after / tick + (tickAtEnd ? 0 : 1));
+        tickCount_ = tick - after % tick;
+    } else {
+        tickCount_ -= cycles;
+    }
     bool clocked = false;
     if (envelopesRun()) {
-        if ((volume_.count -= cycles) == 0) {
-            volume_.count = envelopePeriod(volume_);
-            volume_.clock();
+        auto run = [this, cycles, &clocked](Envelope& e) {
+            if (e.control & 0x80) return;
+            if ((e.count -= cycles) != 0) return;
+            e.count = envelopePeriod(e);
+            e.clock();
             clocked = true;
-        }
-        if ((mod_.count -= cycles) == 0) {
-            mod_.count = envelopePeriod(mod_);
-            mod_.clock();
-            clocked = true;
-        }
+        };
+        run(volume_);
+        run(mod_);
+        if (clocked) step_ = modulatedPitch();
     }
-    tickCount_ -= cycles;
-    if (tickCount_ == 0) {
-        tickCount_ = tick;
+    if (tickAtEnd) {
         const uint8_t gain = outputGain_;
         clockModulator();
         clockWave();

@@ -46,6 +46,8 @@ private:
     bool silentUntilWritten() const;
     void advanceSilently(uint32_t cycles);
     int32_t modulatedPitch() const;
+    uint32_t ticksToChange() const;
+    void runQuietTicks(uint32_t ticks);
     void clockModulator();
     void clockWave();
 
@@ -67,10 +69,11 @@ private:
     uint8_t envelopeSpeed_ = 0xE8;  // $408A
     uint8_t outputGain_ = 0;     // volume gain as latched at wave position 0
     uint8_t sample_ = 0;         // the sample on the output
-    uint32_t tickCount_ = tick;
+    uint32_t tickCount_ = tick;  // cycles to the next tick, 1..16
     // Worked out when the state they depend on changes.
     bool envelopesRun_ = true;   // speed $E8, neither halt bit set
     bool silent_ = true;         // silentUntilWritten()
+    uint32_t step_ = 0;          // modulatedPitch()
 };
 
 // The chip on the player's bus and mixer (expansion bit 2), with the
