@@ -38,6 +38,7 @@ void Fds::write(uint16_t address, uint8_t value) {
     envelopesRun_ = envelopeSpeed_ != 0 && !envelopeHalt_ && !waveHalt_;
     step_ = modulatedPitch();
     silent_ = silentUntilWritten();
+    planChange();
 }
 
 void Fds::writeRegister(uint16_t address, uint8_t value) {
@@ -153,26 +154,30 @@ bool Fds::silentUntilWritten() const {
     return outputGain_ == 0 && volume_.gain == 0 && !volumeRises && modSteady;
 }
 
-// Ticks up to and including the next one that moves the wave to another
-// position or steps the modulation counter; the ticks before it change
-// nothing but the accumulators' low bits.
+// Ticks up to and including the next one that can change the output: one
+// that moves the wave onto a different sample or back to position 0 (where
+// the gain is latched), or that steps the modulation counter. The ticks
+// before it change nothing but the accumulators.
 uint32_t Fds::ticksToChange() const {
     uint32_t ticks = silentStretch / tick;
-    if (!waveHalt_ && step_ != 0) ticks = std::min(ticks, (0x40000 - (waveAccumulator_ & 0x3FFFF) + step_ - 1) / step_);
+    if (!waveHalt_ && step_ != 0) {
+        uint32_t next = (waveAccumulator_ >> 18) + 1;
+        if (waveWritable_) next = 64;  // the output is held
+        while (next < 64 && wave_[next] == sample_) ++next;
+        ticks = std::min(ticks, ((next << 18) - waveAccumulator_ + step_ - 1) / step_);
+    }
     if (!modHalt_ && (modForce_ || modPitch_ != 0))
         ticks = modForce_ ? 1 : std::min(ticks, (0x1000 - (modAccumulator_ & 0xFFF) + modPitch_ - 1) / modPitch_);
     return ticks;
 }
 
-uint32_t Fds::untilChange() const {
-    if (silent_) return silentStretch;
-    uint32_t next = tickCount_ + (ticksToChange() - 1) * tick;
+void Fds::planChange() {
+    toChange_ = tickCount_ + (ticksToChange() - 1) * tick;
     if (envelopesRun()) {
         // An envelope that is off ticks to no effect; writing it restarts its timer.
-        if (!(volume_.control & 0x80)) next = std::min(next, volume_.count);
-        if (!(mod_.control & 0x80)) next = std::min(next, mod_.count);
+        if (!(volume_.control & 0x80)) toChange_ = std::min(toChange_, volume_.count);
+        if (!(mod_.control & 0x80)) toChange_ = std::min(toChange_, mod_.count);
     }
-    return next;
 }
 
 // A silent stretch in one go: the wave runs on at its steady pitch, the
@@ -202,26 +207,32 @@ void Fds::runQuietTicks(uint32_t ticks) {
     if (!modHalt_) modAccumulator_ += ticks * modPitch_;
 }
 
-// Up to untilChange() cycles: the quiet ticks, then what falls on the last
-// cycle (an envelope tick before a wave tick, as the hardware orders them).
-// The state the silence depends on changes only on a register write, an
-// envelope tick or the gain latched as the wave passes position 0.
+// Short of the planned change only quiet ticks pass. At the change, what
+// falls on its cycle comes after them, an envelope tick before a wave tick
+// as the hardware orders them. The state the silence depends on changes
+// only on a register write, an envelope tick or the gain latched as the
+// wave passes position 0.
 void Fds::advance(uint32_t cycles) {
     if (silent_) {
         advanceSilently(cycles);
         return;
     }
-    bool tickAtEnd = false;
-    if (cycles >= tickCount_) {
-        const uint32_t after = cycles - tickCount_;  // cycles after the first tick
-        tickAtEnd = after % tick == 0;
-        runQuietTicks(after / tick + (tickAtEnd ? 0 : 1));
-        tickCount_ = tick - after % tick;
-    } else {
-        tickCount_ -= cycles;
+    const uint32_t ticks = cycles < tickCount_ ? 0 : 1 + (cycles - tickCount_) / tick;
+    tickCount_ = tickCount_ + ticks * tick - cycles;
+    const bool envelopesOn = envelopesRun();
+    if (cycles < toChange_) {
+        runQuietTicks(ticks);
+        toChange_ -= cycles;
+        if (envelopesOn) {
+            if (!(volume_.control & 0x80)) volume_.count -= cycles;
+            if (!(mod_.control & 0x80)) mod_.count -= cycles;
+        }
+        return;
     }
+    const bool tickAtEnd = ticks > 0 && tickCount_ == tick;
+    runQuietTicks(ticks - (tickAtEnd ? 1 : 0));
     bool clocked = false;
-    if (envelopesRun()) {
+    if (envelopesOn) {
         auto run = [this, cycles, &clocked](Envelope& e) {
             if (e.control & 0x80) return;
             if ((e.count -= cycles) != 0) return;
@@ -240,6 +251,7 @@ void Fds::advance(uint32_t cycles) {
         clocked = clocked || gain != outputGain_;
     }
     if (clocked) silent_ = silentUntilWritten();
+    planChange();
 }
 
 // The DAC is taken as linear; the steps measured at binary boundaries are

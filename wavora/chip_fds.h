@@ -21,7 +21,8 @@ public:
     void write(uint16_t address, uint8_t value);
     // $4040-$407F, $4090-$4093, $4097 (the modulation counter); `handled` tells whether the address is the chip's.
     uint8_t read(uint16_t address, bool& handled);
-    uint32_t untilChange() const;
+    // Cycles the output holds still; advance() takes at most that many.
+    uint32_t untilChange() const { return silent_ ? silentStretch : toChange_; }
     void advance(uint32_t cycles);
     int32_t output() const;
 
@@ -47,6 +48,7 @@ private:
     void advanceSilently(uint32_t cycles);
     int32_t modulatedPitch() const;
     uint32_t ticksToChange() const;
+    void planChange();
     void runQuietTicks(uint32_t ticks);
     void clockModulator();
     void clockWave();
@@ -74,6 +76,7 @@ private:
     bool envelopesRun_ = true;   // speed $E8, neither halt bit set
     bool silent_ = true;         // silentUntilWritten()
     uint32_t step_ = 0;          // modulatedPitch()
+    uint32_t toChange_ = 0;      // cycles to the next change while not silent
 };
 
 // The chip on the player's bus and mixer (expansion bit 2), with the
