@@ -38,6 +38,7 @@ void Fds::write(uint16_t address, uint8_t value) {
     envelopesRun_ = envelopeSpeed_ != 0 && !envelopeHalt_ && !waveHalt_;
     step_ = modulatedPitch();
     silent_ = silentUntilWritten();
+    updateOutput();
     planChange();
 }
 
@@ -154,30 +155,35 @@ bool Fds::silentUntilWritten() const {
     return outputGain_ == 0 && volume_.gain == 0 && !volumeRises && modSteady;
 }
 
-// Ticks up to and including the next one that can change the output: one
-// that moves the wave onto a different sample or back to position 0 (where
-// the gain is latched), or that steps the modulation counter. The ticks
-// before it change nothing but the accumulators.
-uint32_t Fds::ticksToChange() const {
-    uint32_t ticks = silentStretch / tick;
+// The next tick that can change the output: one that moves the wave onto a
+// different sample or back to position 0 (where the gain is latched), or
+// that steps the modulation counter; or an envelope tick. The ticks before
+// it change nothing but the accumulators.
+void Fds::planChange() {
+    constexpr uint32_t longest = silentStretch / tick;
+    uint32_t ticks = longest;
     if (!waveHalt_ && step_ != 0) {
         uint32_t next = (waveAccumulator_ >> 18) + 1;
         if (waveWritable_) next = 64;  // the output is held
         while (next < 64 && wave_[next] == sample_) ++next;
         ticks = std::min(ticks, ((next << 18) - waveAccumulator_ + step_ - 1) / step_);
     }
-    if (!modHalt_ && (modForce_ || modPitch_ != 0))
+    bool waveOnly = ticks < longest && !waveWritable_;
+    if (!modHalt_ && (modForce_ || modPitch_ != 0)) {
         ticks = modForce_ ? 1 : std::min(ticks, (0x1000 - (modAccumulator_ & 0xFFF) + modPitch_ - 1) / modPitch_);
-    return ticks;
-}
-
-void Fds::planChange() {
-    toChange_ = tickCount_ + (ticksToChange() - 1) * tick;
+        waveOnly = false;
+    }
+    plannedTicks_ = ticks;
+    toChange_ = tickCount_ + (ticks - 1) * tick;
     if (envelopesRun()) {
         // An envelope that is off ticks to no effect; writing it restarts its timer.
-        if (!(volume_.control & 0x80)) toChange_ = std::min(toChange_, volume_.count);
-        if (!(mod_.control & 0x80)) toChange_ = std::min(toChange_, mod_.count);
+        for (const Envelope* e : {&volume_, &mod_}) {
+            if (e->control & 0x80 || e->count > toChange_) continue;
+            toChange_ = e->count;
+            waveOnly = false;
+        }
     }
+    waveOnly_ = waveOnly;
 }
 
 // A silent stretch in one go: the wave runs on at its steady pitch, the
@@ -199,9 +205,10 @@ void Fds::advanceSilently(uint32_t cycles) {
     if (waveHalt_) return;
     waveAccumulator_ = uint32_t((waveAccumulator_ + ticks * uint64_t(step_)) & 0xFFFFFF);
     if (!waveWritable_) sample_ = wave_[waveAccumulator_ >> 18];
+    updateOutput();
 }
 
-// The ticks that change nothing, in one go: `ticks` is below ticksToChange().
+// The ticks that change nothing, in one go: `ticks` is below the planned ones.
 void Fds::runQuietTicks(uint32_t ticks) {
     if (!waveHalt_) waveAccumulator_ = (waveAccumulator_ + ticks * step_) & 0xFFFFFF;
     if (!modHalt_) modAccumulator_ += ticks * modPitch_;
@@ -217,12 +224,33 @@ void Fds::advance(uint32_t cycles) {
         advanceSilently(cycles);
         return;
     }
+    const bool envelopesOn = envelopesRun();
+    if (cycles == toChange_ && waveOnly_) {
+        // The common change, the wave moving on by itself.
+        const uint32_t before = waveAccumulator_ >> 18;
+        waveAccumulator_ = (waveAccumulator_ + plannedTicks_ * step_) & 0xFFFFFF;
+        tickCount_ = tick;
+        if (envelopesOn) {
+            if (!(volume_.control & 0x80)) volume_.count -= cycles;
+            if (!(mod_.control & 0x80)) mod_.count -= cycles;
+        }
+        const uint32_t position = waveAccumulator_ >> 18;
+        if (position < before) {
+            const uint8_t gain = outputGain_;
+            outputGain_ = uint8_t(std::min<int>(volume_.gain, 32));
+            if (gain != outputGain_) silent_ = silentUntilWritten();
+        }
+        sample_ = wave_[position];
+        updateOutput();
+        planChange();
+        return;
+    }
     const uint32_t ticks = cycles < tickCount_ ? 0 : 1 + (cycles - tickCount_) / tick;
     tickCount_ = tickCount_ + ticks * tick - cycles;
-    const bool envelopesOn = envelopesRun();
     if (cycles < toChange_) {
         runQuietTicks(ticks);
         toChange_ -= cycles;
+        plannedTicks_ -= ticks;
         if (envelopesOn) {
             if (!(volume_.control & 0x80)) volume_.count -= cycles;
             if (!(mod_.control & 0x80)) mod_.count -= cycles;
@@ -251,12 +279,13 @@ void Fds::advance(uint32_t cycles) {
         clocked = clocked || gain != outputGain_;
     }
     if (clocked) silent_ = silentUntilWritten();
+    updateOutput();
     planChange();
 }
 
 // The DAC is taken as linear; the steps measured at binary boundaries are
 // not settled in the hardware notes. The gain works as a linear factor.
-int32_t Fds::output() const { return int32_t(sample_) * outputGain_ * masterLevel[master_]; }
+void Fds::updateOutput() { output_ = int32_t(sample_) * outputGain_ * masterLevel[master_]; }
 
 namespace {
 

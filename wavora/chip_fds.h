@@ -24,7 +24,7 @@ public:
     // Cycles the output holds still; advance() takes at most that many.
     uint32_t untilChange() const { return silent_ ? silentStretch : toChange_; }
     void advance(uint32_t cycles);
-    int32_t output() const;
+    int32_t output() const { return output_; }
 
     // CPU cycles between two steps of the wave and modulation accumulators.
     static constexpr uint32_t tick = 16;
@@ -47,8 +47,8 @@ private:
     bool silentUntilWritten() const;
     void advanceSilently(uint32_t cycles);
     int32_t modulatedPitch() const;
-    uint32_t ticksToChange() const;
     void planChange();
+    void updateOutput();
     void runQuietTicks(uint32_t ticks);
     void clockModulator();
     void clockWave();
@@ -76,7 +76,10 @@ private:
     bool envelopesRun_ = true;   // speed $E8, neither halt bit set
     bool silent_ = true;         // silentUntilWritten()
     uint32_t step_ = 0;          // modulatedPitch()
-    uint32_t toChange_ = 0;      // cycles to the next change while not silent
+    uint32_t toChange_ = 0;      // cycles to the next change while not silent,
+    uint32_t plannedTicks_ = 0;  // the ticks up to it,
+    bool waveOnly_ = false;      // and whether it is the wave's alone
+    int32_t output_ = 0;
 };
 
 // The chip on the player's bus and mixer (expansion bit 2), with the
