@@ -36,6 +36,7 @@ void Fds::write(uint16_t address, uint8_t value) {
     writeRegister(address, value);
     // A speed of 0 in $408A, $4083 bit 6 and a halted wave all stop the envelopes.
     envelopesRun_ = envelopeSpeed_ != 0 && !envelopeHalt_ && !waveHalt_;
+    modRuns_ = !modHalt_ && (modForce_ || modPitch_ != 0);
     step_ = modulatedPitch();
     silent_ = silentUntilWritten();
     updateOutput();
@@ -162,28 +163,20 @@ bool Fds::silentUntilWritten() const {
 void Fds::planChange() {
     constexpr uint32_t longest = silentStretch / tick;
     uint32_t ticks = longest;
-    if (!waveHalt_ && step_ != 0) {
-        uint32_t next = (waveAccumulator_ >> 18) + 1;
-        if (waveWritable_) next = 64;  // the output is held
-        while (next < 64 && wave_[next] == sample_) ++next;
-        ticks = std::min(ticks, ((next << 18) - waveAccumulator_ + step_ - 1) / step_);
-    }
-    bool waveOnly = ticks < longest && !waveWritable_;
-    if (!modHalt_ && (modForce_ || modPitch_ != 0)) {
-        ticks = modForce_ ? 1 : std::min(ticks, (0x1000 - (modAccumulator_ & 0xFFF) + modPitch_ - 1) / modPitch_);
-        waveOnly = false;
-    }
+    if (!waveHalt_ && step_ != 0) ticks = std::min(ticks, waveWritable_ ? ticksToPosition(64) : ticksToNextSample());
+    waveOnly_ = ticks < longest && !waveWritable_ && !silent_;
     plannedTicks_ = ticks;
-    toChange_ = tickCount_ + (ticks - 1) * tick;
-    if (envelopesRun()) {
-        // An envelope that is off ticks to no effect; writing it restarts its timer.
-        for (const Envelope* e : {&volume_, &mod_}) {
-            if (e->control & 0x80 || e->count > toChange_) continue;
-            toChange_ = e->count;
-            waveOnly = false;
-        }
-    }
-    waveOnly_ = waveOnly;
+    limitToModulator();
+    toChange_ = tickCount_ + (plannedTicks_ - 1) * tick;
+    limitToEnvelopes();
+}
+
+void Fds::passPositionZero() {
+    const uint8_t gain = outputGain_;
+    outputGain_ = uint8_t(std::min<int>(volume_.gain, 32));
+    if (gain != outputGain_) silent_ = silentUntilWritten();
+    updateOutput();
+    planChange();
 }
 
 // A silent stretch in one go: the wave runs on at its steady pitch, the
@@ -219,30 +212,9 @@ void Fds::runQuietTicks(uint32_t ticks) {
 // as the hardware orders them. The state the silence depends on changes
 // only on a register write, an envelope tick or the gain latched as the
 // wave passes position 0.
-void Fds::advance(uint32_t cycles) {
+void Fds::advanceOtherwise(uint32_t cycles) {
     if (silent_) {
         advanceSilently(cycles);
-        return;
-    }
-    const bool envelopesOn = envelopesRun();
-    if (cycles == toChange_ && waveOnly_) {
-        // The common change, the wave moving on by itself.
-        const uint32_t before = waveAccumulator_ >> 18;
-        waveAccumulator_ = (waveAccumulator_ + plannedTicks_ * step_) & 0xFFFFFF;
-        tickCount_ = tick;
-        if (envelopesOn) {
-            if (!(volume_.control & 0x80)) volume_.count -= cycles;
-            if (!(mod_.control & 0x80)) mod_.count -= cycles;
-        }
-        const uint32_t position = waveAccumulator_ >> 18;
-        if (position < before) {
-            const uint8_t gain = outputGain_;
-            outputGain_ = uint8_t(std::min<int>(volume_.gain, 32));
-            if (gain != outputGain_) silent_ = silentUntilWritten();
-        }
-        sample_ = wave_[position];
-        updateOutput();
-        planChange();
         return;
     }
     const uint32_t ticks = cycles < tickCount_ ? 0 : 1 + (cycles - tickCount_) / tick;
@@ -251,16 +223,13 @@ void Fds::advance(uint32_t cycles) {
         runQuietTicks(ticks);
         toChange_ -= cycles;
         plannedTicks_ -= ticks;
-        if (envelopesOn) {
-            if (!(volume_.control & 0x80)) volume_.count -= cycles;
-            if (!(mod_.control & 0x80)) mod_.count -= cycles;
-        }
+        countEnvelopes(cycles);
         return;
     }
     const bool tickAtEnd = ticks > 0 && tickCount_ == tick;
     runQuietTicks(ticks - (tickAtEnd ? 1 : 0));
     bool clocked = false;
-    if (envelopesOn) {
+    if (envelopesRun()) {
         auto run = [this, cycles, &clocked](Envelope& e) {
             if (e.control & 0x80) return;
             if ((e.count -= cycles) != 0) return;
@@ -285,7 +254,10 @@ void Fds::advance(uint32_t cycles) {
 
 // The DAC is taken as linear; the steps measured at binary boundaries are
 // not settled in the hardware notes. The gain works as a linear factor.
-void Fds::updateOutput() { output_ = int32_t(sample_) * outputGain_ * masterLevel[master_]; }
+void Fds::updateOutput() {
+    level_ = int32_t(outputGain_) * masterLevel[master_];
+    output_ = int32_t(sample_) * level_;
+}
 
 namespace {
 

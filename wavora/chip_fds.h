@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 #include "sound_chip.h"
@@ -23,7 +24,12 @@ public:
     uint8_t read(uint16_t address, bool& handled);
     // Cycles the output holds still; advance() takes at most that many.
     uint32_t untilChange() const { return silent_ ? silentStretch : toChange_; }
-    void advance(uint32_t cycles);
+    void advance(uint32_t cycles)
+    {
+        // The common change, the wave moving on by itself, is taken here.
+        if (cycles == toChange_ && waveOnly_) stepWave(cycles);
+        else advanceOtherwise(cycles);
+    }
     int32_t output() const { return output_; }
 
     // CPU cycles between two steps of the wave and modulation accumulators.
@@ -47,8 +53,71 @@ private:
     bool silentUntilWritten() const;
     void advanceSilently(uint32_t cycles);
     int32_t modulatedPitch() const;
+    void advanceOtherwise(uint32_t cycles);
     void planChange();
+    void passPositionZero();
     void updateOutput();
+
+    // Ticks to the one that takes the wave to `position` (up to 64, the wrap).
+    uint32_t ticksToPosition(uint32_t position) const
+    {
+        return ((position << 18) - waveAccumulator_ + step_ - 1) / step_;
+    }
+    // Ticks to the one that takes the wave onto another sample or back to
+    // position 0; the wave runs and the output is not held.
+    uint32_t ticksToNextSample() const
+    {
+        uint32_t next = (waveAccumulator_ >> 18) + 1;
+        while (next < 64 && wave_[next] == sample_) ++next;
+        return ticksToPosition(next);
+    }
+    // A modulation step ahead of the planned ticks takes their place.
+    void limitToModulator()
+    {
+        if (!modRuns_) return;
+        const uint32_t ticks = modForce_ ? 1 : (0x1000 - (modAccumulator_ & 0xFFF) + modPitch_ - 1) / modPitch_;
+        if (ticks > plannedTicks_) return;
+        plannedTicks_ = ticks;
+        waveOnly_ = false;
+    }
+    // An envelope that is off ticks to no effect (writing it restarts its
+    // timer), so only those that are on are counted.
+    void countEnvelopes(uint32_t cycles)
+    {
+        if (!envelopesRun_) return;
+        if (!(volume_.control & 0x80)) volume_.count -= cycles;
+        if (!(mod_.control & 0x80)) mod_.count -= cycles;
+    }
+    void limitToEnvelopes()
+    {
+        if (!envelopesRun_) return;
+        for (const Envelope* e : {&volume_, &mod_}) {
+            if (e->control & 0x80 || e->count > toChange_) continue;
+            toChange_ = e->count;
+            waveOnly_ = false;
+        }
+    }
+    // The planned change when it is the wave's alone: no modulation step or
+    // envelope tick comes with it, the output is not held.
+    void stepWave(uint32_t cycles)
+    {
+        const uint32_t before = waveAccumulator_ >> 18;
+        waveAccumulator_ = (waveAccumulator_ + plannedTicks_ * step_) & 0xFFFFFF;
+        if (modRuns_) modAccumulator_ += plannedTicks_ * modPitch_;
+        tickCount_ = tick;
+        countEnvelopes(cycles);
+        const uint32_t position = waveAccumulator_ >> 18;
+        sample_ = wave_[position];
+        if (position < before) {
+            passPositionZero();
+            return;
+        }
+        output_ = int32_t(sample_) * level_;
+        plannedTicks_ = ticksToNextSample();
+        limitToModulator();
+        toChange_ = plannedTicks_ * tick;
+        limitToEnvelopes();
+    }
     void runQuietTicks(uint32_t ticks);
     void clockModulator();
     void clockWave();
@@ -74,11 +143,13 @@ private:
     uint32_t tickCount_ = tick;  // cycles to the next tick, 1..16
     // Worked out when the state they depend on changes.
     bool envelopesRun_ = true;   // speed $E8, neither halt bit set
+    bool modRuns_ = false;       // not halted, and a pitch or the force bit
     bool silent_ = true;         // silentUntilWritten()
     uint32_t step_ = 0;          // modulatedPitch()
     uint32_t toChange_ = 0;      // cycles to the next change while not silent,
     uint32_t plannedTicks_ = 0;  // the ticks up to it,
     bool waveOnly_ = false;      // and whether it is the wave's alone
+    int32_t level_ = 0;          // outputGain_ times the master level
     int32_t output_ = 0;
 };
 

@@ -34,12 +34,13 @@ void FilteredSignal::configure(uint32_t cpuHz, int32_t rate)
 // the audio band it stays within 3 % of the analog filter, delay included.
 // Being linear, it runs on the level differences as well as on the levels,
 // so the filtered differences go straight into the mix.
-void FilteredSignal::addTo(float* deltas, int count)
+void FilteredSignal::addTo(const float* deltas, float* out, int count)
 {
     count = std::min(count, BandLimitedSynth::kMaxSamples);
     const float* in = synth_.differences();
     // At rest and given nothing: nothing to add.
     if (delta_ == 0 && lastInput_ == 0 && std::all_of(in, in + count, [](float d) { return d == 0; })) {
+        if (out != deltas) std::copy(deltas, deltas + count, out);
         synth_.discard(count);
         return;
     }
@@ -70,7 +71,7 @@ void FilteredSignal::addTo(float* deltas, int count)
                                         _mm_add_ps(_mm_mul_ps(c2, _mm_shuffle_ps(u, u, _MM_SHUFFLE(2, 2, 2, 2))),
                                                    _mm_mul_ps(c3, _mm_shuffle_ps(u, u, _MM_SHUFFLE(3, 3, 3, 3)))));
         const __m128 e4 = _mm_add_ps(_mm_mul_ps(carry, last), fresh);
-        _mm_storeu_ps(deltas + i, _mm_add_ps(_mm_loadu_ps(deltas + i), e4));
+        _mm_storeu_ps(out + i, _mm_add_ps(_mm_loadu_ps(deltas + i), e4));
         previous = _mm_shuffle_ps(d, d, _MM_SHUFFLE(3, 3, 3, 3));
         last = _mm_shuffle_ps(e4, e4, _MM_SHUFFLE(3, 3, 3, 3));
         last = _mm_and_ps(last, _mm_cmpge_ps(_mm_and_ps(last, magnitude), settled));
@@ -82,7 +83,7 @@ void FilteredSignal::addTo(float* deltas, int count)
         e = k * e + b0 * in[i] + b1 * before;
         if (std::fabs(e) < kSettled) e = 0;
         before = in[i];
-        deltas[i] += e;
+        out[i] = deltas[i] + e;
     }
     delta_ = e;
     lastInput_ = before;
@@ -98,9 +99,12 @@ const float* FilteredSignals::mix(const float* deltas, int count)
 {
     if (signals_.empty()) return deltas;
     count = std::min(count, BandLimitedSynth::kMaxSamples);
-    mixed_.assign(deltas, deltas + count);
-    for (FilteredSignal& signal : signals_) signal.addTo(mixed_.data(), count);
-    return mixed_.data();
+    mixed_.resize(BandLimitedSynth::kMaxSamples);
+    for (FilteredSignal& signal : signals_) {
+        signal.addTo(deltas, mixed_.data(), count);
+        deltas = mixed_.data();
+    }
+    return deltas;
 }
 
 }  // namespace wavora

@@ -22,9 +22,10 @@ public:
     BandLimitedSynth& synth() { return synth_; }
     // Sets the clocks, empties the signal and settles the filter at rest.
     void configure(uint32_t cpuHz, int32_t rate);
-    // Adds the filtered level differences of the next `count` samples
-    // (at most BandLimitedSynth::kMaxSamples) to `deltas`, and drops them.
-    void addTo(float* deltas, int count);
+    // Writes `deltas` plus the filtered level differences of the next
+    // `count` samples (at most BandLimitedSynth::kMaxSamples) to `out`
+    // (which may be `deltas`), and drops those samples.
+    void addTo(const float* deltas, float* out, int count);
 
 private:
     double cutoffHz_;
