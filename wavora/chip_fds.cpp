@@ -37,7 +37,7 @@ void Fds::write(uint16_t address, uint8_t value) {
     // A speed of 0 in $408A, $4083 bit 6 and a halted wave all stop the envelopes.
     envelopesRun_ = envelopeSpeed_ != 0 && !envelopeHalt_ && !waveHalt_;
     modRuns_ = !modHalt_ && (modForce_ || modPitch_ != 0);
-    step_ = modulatedPitch();
+    setStep();
     silent_ = silentUntilWritten();
     updateOutput();
     planChange();
@@ -118,6 +118,11 @@ uint8_t Fds::read(uint16_t address, bool& handled) {
     }
 }
 
+void Fds::setStep() {
+    step_ = uint32_t(modulatedPitch());
+    stepInverse_ = step_ ? 0xFFFFFFFFu / step_ : 0;
+}
+
 // The wave's step per tick: the 12-bit pitch scaled by the modulation
 // counter times the modulation gain, with the hardware's rounding.
 int32_t Fds::modulatedPitch() const {
@@ -135,7 +140,7 @@ void Fds::clockModulator() {
     const uint8_t entry = modTable_[(modAccumulator_ >> 13) & 31];
     modCounter_ = entry == 4 ? 0 : int8_t(((modCounter_ + modStep[entry] + 64) & 0x7F) - 64);
     modAccumulator_ = (modAccumulator_ + 0x1000) & 0x3FFFF;
-    step_ = modulatedPitch();
+    setStep();
 }
 
 void Fds::clockWave() {
@@ -239,7 +244,7 @@ void Fds::advanceOtherwise(uint32_t cycles) {
         };
         run(volume_);
         run(mod_);
-        if (clocked) step_ = modulatedPitch();
+        if (clocked) setStep();
     }
     if (tickAtEnd) {
         const uint8_t gain = outputGain_;

@@ -53,15 +53,21 @@ private:
     bool silentUntilWritten() const;
     void advanceSilently(uint32_t cycles);
     int32_t modulatedPitch() const;
+    void setStep();
     void advanceOtherwise(uint32_t cycles);
     void planChange();
     void passPositionZero();
     void updateOutput();
 
-    // Ticks to the one that takes the wave to `position` (up to 64, the wrap).
+    // Ticks to the one that takes the wave to `position` (up to 64, the wrap),
+    // without a division: the quotient by the step's inverse falls short by
+    // at most one, and the remainder, below two steps, tells the rest.
     uint32_t ticksToPosition(uint32_t position) const
     {
-        return ((position << 18) - waveAccumulator_ + step_ - 1) / step_;
+        const uint32_t way = (position << 18) - waveAccumulator_;
+        const uint32_t ticks = uint32_t((uint64_t(way) * stepInverse_) >> 32);
+        const uint32_t rest = way - ticks * step_;
+        return ticks + (rest > 0) + (rest > step_);
     }
     // Ticks to the one that takes the wave onto another sample or back to
     // position 0; the wave runs and the output is not held.
@@ -146,6 +152,7 @@ private:
     bool modRuns_ = false;       // not halted, and a pitch or the force bit
     bool silent_ = true;         // silentUntilWritten()
     uint32_t step_ = 0;          // modulatedPitch()
+    uint32_t stepInverse_ = 0;   // (2^32 - 1) / step_
     uint32_t toChange_ = 0;      // cycles to the next change while not silent,
     uint32_t plannedTicks_ = 0;  // the ticks up to it,
     bool waveOnly_ = false;      // and whether it is the wave's alone

@@ -190,19 +190,25 @@ TEST(Fds, WholeStridesMatchCycleByCycle)
 {
     // The core jumps from one output change to the next; every stride it
     // takes must end where one cycle at a time ends, with no change inside.
-    struct Row { const char* what; std::vector<std::pair<uint16_t, uint8_t>> writes; };
+    // At full gain the output must also be, at every cycle, the sample at
+    // the wave's position ($4040 reads it while the RAM is protected).
+    struct Row { const char* what; bool fullGain; std::vector<std::pair<uint16_t, uint8_t>> writes; };
     const Row rows[] = {
-        {"volume envelope falling", {{0x4080, 0x03}}},
-        {"vibrato from the table", {{0x4087, 0x80}, {0x4088, 1}, {0x4088, 7}, {0x4088, 4}, {0x4088, 2},
-                                    {0x4084, 0x8C}, {0x4086, 0x37}, {0x4087, 0x00}}},
-        {"mod envelope rising, forced steps", {{0x4087, 0x80}, {0x4088, 1}, {0x4085, 0x20}, {0x4084, 0x41}, {0x4087, 0x40}}},
-        {"more than a position a tick", {{0x4082, 0xFF}, {0x4083, 0x0F}, {0x4084, 0xBF}, {0x4085, 0x3F}}},
-        {"halted wave, envelopes stopped", {{0x4083, 0xC1}, {0x4080, 0x45}}},
+        {"volume envelope falling", false, {{0x4080, 0x03}}},
+        {"vibrato from the table", true, {{0x4087, 0x80}, {0x4088, 1}, {0x4088, 7}, {0x4088, 4}, {0x4088, 2},
+                                          {0x4084, 0x8C}, {0x4086, 0x37}, {0x4087, 0x00}}},
+        {"mod envelope rising, forced steps", true,
+         {{0x4087, 0x80}, {0x4088, 1}, {0x4085, 0x20}, {0x4084, 0x41}, {0x4087, 0x40}}},
+        {"more than a position a tick", true, {{0x4082, 0xFF}, {0x4083, 0x0F}, {0x4084, 0xBF}, {0x4085, 0x3F}}},
+        {"a step of 1 a tick", true, {{0x4082, 0x01}, {0x4083, 0x00}, {0x4084, 0x90}, {0x4085, 0x41}}},
+        {"halted wave, envelopes stopped", true, {{0x4083, 0xC1}, {0x4080, 0x45}}},
     };
     for (const Row& r : rows) {
         Fds whole, cycles;
         for (Fds* chip : {&whole, &cycles}) {
             play(*chip, 0x0123);
+            chip->write(0x4083, 0x81);  // halting takes the gain at once
+            chip->write(0x4083, 0x01);
             chip->write(0x408A, 0x03);
             for (const auto& [address, value] : r.writes) chip->write(address, value);
         }
@@ -213,6 +219,10 @@ TEST(Fds, WholeStridesMatchCycleByCycle)
             for (uint32_t i = 0; i < n; ++i) {
                 const int32_t before = cycles.output();
                 cycles.advance(1);
+                bool handled = false;
+                if (r.fullGain) {
+                    ASSERT_EQ(cycles.output(), (cycles.read(0x4040, handled) & 0x3F) * 32 * 60) << r.what << " at " << time + i;
+                }
                 if (i + 1 < n) {
                     ASSERT_EQ(cycles.output(), before) << r.what << " changed inside a stride at " << time + i;
                 }
