@@ -19,7 +19,7 @@ constexpr float kSettled = 1e-20f;
 void FilteredSignal::configure(uint32_t cpuHz, int32_t rate)
 {
     synth_.configure(cpuHz, rate);
-    // Samples per time constant RC, and the filter's decay per sample.
+    // x = T / RC, the sample period in time constants; the decay per sample.
     const double x = 2 * std::acos(-1.0) * cutoffHz_ / rate, decay = std::exp(-x);
     decay_ = static_cast<float>(decay);
     rise_ = static_cast<float>(1 - (1 - decay) / x);
@@ -30,8 +30,9 @@ void FilteredSignal::configure(uint32_t cpuHz, int32_t rate)
 
 // The RC filter's exact response to a level that moves in a straight line
 // from sample to sample: y[n] = k y[n-1] + b0 x[n] + b1 x[n-1], with
-// k = e^(-T / RC), b0 = 1 - (1 - k) RC / T, b1 = (1 - k) RC / T - k. Within
-// the audio band it stays within 3 % of the analog filter, delay included.
+// k = e^(-T / RC), b0 = 1 - (1 - k) RC / T, b1 = (1 - k) RC / T - k. Up to
+// 10 kHz at 44100 Hz it stays within 3.5 % of the analog filter, delay
+// included.
 // Being linear, it runs on the level differences as well as on the levels,
 // so the filtered differences go straight into the mix.
 void FilteredSignal::addTo(const float* deltas, float* out, int count)
