@@ -16,25 +16,33 @@ constexpr float kSettled = 1e-20f;
 
 }  // namespace
 
+// A first-order section y[n] = k y[n-1] + b0 x[n] + b1 x[n-1]: the analog
+// pole sampled, k = e^(-T / RC), and the zero placed so that the level is
+// the analog filter's at 0.3 of the rate, where b0 + b1 = 1 - k (unit gain
+// at DC) fixes the pair. That keeps the level within 0.1 dB of the analog
+// filter up to 15 kHz at 44100 Hz and above, and within 1 dB up to 0.45 of
+// any rate; the timing runs ahead of it by less than half a sample.
 void FilteredSignal::configure(uint32_t cpuHz, int32_t rate)
 {
     synth_.configure(cpuHz, rate);
-    // x = T / RC, the sample period in time constants; the decay per sample.
-    const double x = 2 * std::acos(-1.0) * cutoffHz_ / rate, decay = std::exp(-x);
-    decay_ = static_cast<float>(decay);
-    rise_ = static_cast<float>(1 - (1 - decay) / x);
-    lag_ = static_cast<float>((1 - decay) / x - decay);
+    const double pi = std::acos(-1.0);
+    const double x = 2 * pi * cutoffHz_ / rate;  // T / RC
+    const double k = std::exp(-x), sum = 1 - k;
+    const double w = 2 * pi * 0.3, c = std::cos(w);
+    // |b0 + b1 e^-jw|^2 = sum^2 - 2 b0 b1 (1 - c) must equal the analog
+    // level squared times |1 - k e^-jw|^2.
+    const double level = (1 + k * k - 2 * k * c) / (1 + (w / x) * (w / x));
+    const double product = (sum * sum - level) / (2 * (1 - c));
+    const double b1 = (sum - std::sqrt(sum * sum - 4 * product)) / 2;
+    decay_ = static_cast<float>(k);
+    rise_ = static_cast<float>(sum - b1);
+    lag_ = static_cast<float>(b1);
     delta_ = 0;
     lastInput_ = 0;
 }
 
-// The RC filter's exact response to a level that moves in a straight line
-// from sample to sample: y[n] = k y[n-1] + b0 x[n] + b1 x[n-1], with
-// k = e^(-T / RC), b0 = 1 - (1 - k) RC / T, b1 = (1 - k) RC / T - k. Up to
-// 10 kHz at 44100 Hz it stays within 3.5 % of the analog filter, delay
-// included.
-// Being linear, it runs on the level differences as well as on the levels,
-// so the filtered differences go straight into the mix.
+// Being linear, the filter runs on the level differences as well as on the
+// levels, so the filtered differences go straight into the mix.
 void FilteredSignal::addTo(const float* deltas, float* out, int count)
 {
     count = std::min(count, BandLimitedSynth::kMaxSamples);

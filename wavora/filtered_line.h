@@ -30,7 +30,7 @@ public:
 private:
     double cutoffHz_;
     BandLimitedSynth synth_;
-    float decay_ = 0, rise_ = 0, lag_ = 0;  // the filter's k, b0, b1 (see addTo)
+    float decay_ = 0, rise_ = 0, lag_ = 0;  // the filter's k, b0, b1 (see configure)
     float delta_ = 0;      // the filtered difference of the last sample
     float lastInput_ = 0;  // and the difference it was given
 };

@@ -1,6 +1,6 @@
 // The FDS output filter: a first-order low-pass at 2 kHz on the chip's line.
-// A square wave's harmonics must come out as the analog filter leaves them,
-// in level and in phase, against the same square on a plain line.
+// A square wave's harmonics must come out at the level the analog filter
+// leaves them, and in time with it, against the same square on a plain line.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,14 +20,16 @@ constexpr int kBlock = 2048;
 // The analog filter: 1 / (1 + j f / fc).
 std::complex<double> lowPass(double hz, double cutoffHz) { return 1.0 / std::complex<double>(1.0, hz / cutoffHz); }
 
-// One Fourier bin of `samples` from `first` on, at `hz`.
-std::complex<double> bin(const std::vector<int16_t>& samples, size_t first, double hz)
+// One Fourier bin of `count` samples from `first` on, at `hz`.
+std::complex<double> bin(const std::vector<int16_t>& samples, size_t first, size_t count, double hz, int rate)
 {
     std::complex<double> sum = 0;
-    for (size_t i = first; i < samples.size(); ++i)
-        sum += double(samples[i]) * std::polar(1.0, -2 * M_PI * hz * double(i - first) / kRate);
-    return sum * 2.0 / double(samples.size() - first);
+    for (size_t i = first; i < first + count; ++i)
+        sum += double(samples[i]) * std::polar(1.0, -2 * M_PI * hz * double(i - first) / rate);
+    return sum * 2.0 / double(count);
 }
+
+double decibels(double ratio) { return 20 * std::log10(ratio); }
 
 // Renders `blocks` blocks of the mixer's output, letting `run` bring the
 // sources up to each block's end first.
@@ -42,10 +44,10 @@ std::vector<int16_t> render(Mixer& mixer, int blocks, Run run)
     return out;
 }
 
-// A square of 0.25 units at 441 Hz (100 samples a period) laid on `line`.
-std::vector<int16_t> square(Mixer& mixer, OutputLine& line)
+// A square of 0.25 units at 441 Hz laid on `line`.
+std::vector<int16_t> square(Mixer& mixer, OutputLine& line, int rate)
 {
-    mixer.configure(kCpuHz, kRate);
+    mixer.configure(kCpuHz, rate);
     Cycle next = 0;
     int half = 0;
     return render(mixer, 12, [&](Cycle end) {
@@ -55,16 +57,24 @@ std::vector<int16_t> square(Mixer& mixer, OutputLine& line)
 
 TEST(FdsFilter, AFilteredLineActsAsTheAnalogLowPass)
 {
-    Mixer plain, filtered;
-    const std::vector<int16_t> dry = square(plain, plain.addLine(1.0f));
-    const std::vector<int16_t> wet = square(filtered, filtered.addFilteredLine(1.0f, 2000.0));
-    // Odd harmonics up to 9.7 kHz, the high-pass settled: within 0.035 of
-    // the analog response as a complex ratio, level and phase alike (the
-    // digital filter's own error reaches 0.034 at 10 kHz).
-    for (int harmonic = 1; harmonic <= 22; harmonic += 2) {
-        const double hz = 441.0 * harmonic;
-        const std::complex<double> ratio = bin(wet, 4410, hz) / bin(dry, 4410, hz);
-        EXPECT_LT(std::abs(ratio - lowPass(hz, 2000.0)), 0.035) << hz << " Hz: " << ratio;
+    // Odd harmonics up to `top`, the high-pass settled: the level within
+    // `db` of the analog filter's, the timing within half a sample of it.
+    // The rates hold a whole number of periods, and so does the stretch
+    // looked at: no harmonic leaks into another's bin.
+    struct Row { int rate; double top; double db; };
+    for (const Row& r : {Row{44100, 15000, 0.12}, Row{22050, 0.45 * 22050, 1.0}, Row{88200, 15000, 0.1}}) {
+        Mixer plain, filtered;
+        const std::vector<int16_t> dry = square(plain, plain.addLine(1.0f), r.rate);
+        const std::vector<int16_t> wet = square(filtered, filtered.addFilteredLine(1.0f, 2000.0), r.rate);
+        const size_t period = size_t(r.rate / 441), settled = size_t(r.rate / 10);
+        const size_t count = (dry.size() - settled) / period * period;
+        for (int harmonic = 1; 441.0 * harmonic < r.top; harmonic += 2) {
+            const double hz = 441.0 * harmonic;
+            const std::complex<double> ratio =
+                bin(wet, settled, count, hz, r.rate) / bin(dry, settled, count, hz, r.rate) / lowPass(hz, 2000.0);
+            EXPECT_NEAR(decibels(std::abs(ratio)), 0.0, r.db) << r.rate << " Hz, " << hz << " Hz";
+            EXPECT_LT(std::abs(std::arg(ratio)) / (2 * M_PI * hz), 0.5 / r.rate) << r.rate << " Hz, " << hz << " Hz";
+        }
     }
 }
 
@@ -85,11 +95,12 @@ TEST(FdsFilter, TheChipsSquareLosesItsHarmonicsAsThroughA2kHzLowPass)
     chip->write(0x4083, 937 >> 8, 0);
     const std::vector<int16_t> out = render(mixer, 12, [&](Cycle end) { chip->runUntil(end); });
     const double hz = kCpuHz * 937 / 4194304.0;
-    const double fundamental = std::abs(bin(out, 4410, hz)) / std::abs(lowPass(hz, 2000.0));
+    const size_t count = out.size() - 4410;
+    const double fundamental = std::abs(bin(out, 4410, count, hz, kRate)) / std::abs(lowPass(hz, 2000.0));
     // Harmonic n of a square is 1/n of the fundamental before the filter.
     for (int harmonic = 3; harmonic <= 13; harmonic += 2) {
-        const double level = std::abs(bin(out, 4410, hz * harmonic)) * harmonic / fundamental;
-        EXPECT_NEAR(20 * std::log10(level), 20 * std::log10(std::abs(lowPass(hz * harmonic, 2000.0))), 0.5)
+        const double level = std::abs(bin(out, 4410, count, hz * harmonic, kRate)) * harmonic / fundamental;
+        EXPECT_NEAR(decibels(level), decibels(std::abs(lowPass(hz * harmonic, 2000.0))), 0.5)
             << harmonic;
     }
 }
