@@ -50,7 +50,10 @@ void Fds::writeRegister(uint16_t address, uint8_t value) {
     }
     if (!soundOn_ || address < 0x4040 || address > 0x408A) return;
     if (address < 0x4080) {
-        if (waveWritable_) wave_[address - 0x4040] = value & 0x3F;
+        if (waveWritable_) {
+            wave_[address - 0x4040] = value & 0x3F;
+            runsStale_ = true;
+        }
         return;
     }
     switch (address) {
@@ -161,11 +164,23 @@ bool Fds::silentUntilWritten() const {
     return outputGain_ == 0 && volume_.gain == 0 && !volumeRises && modSteady;
 }
 
+// Where each run of equal samples ends: a position starts a run when its
+// sample differs from the one before.
+void Fds::findRuns() {
+    uint8_t next = 64;
+    for (int position = 63; position >= 0; --position) {
+        nextOther_[position] = next;
+        if (position > 0 && wave_[position - 1] != wave_[position]) next = uint8_t(position);
+    }
+    runsStale_ = false;
+}
+
 // The next tick that can change the output: one that moves the wave onto a
 // different sample or back to position 0 (where the gain is latched), or
 // that steps the modulation counter; or an envelope tick. The ticks before
 // it change nothing but the accumulators.
 void Fds::planChange() {
+    if (runsStale_) findRuns();
     constexpr uint32_t longest = silentStretch / tick;
     uint32_t ticks = longest;
     if (!waveHalt_ && step_ != 0) ticks = std::min(ticks, waveWritable_ ? ticksToPosition(64) : ticksToNextSample());

@@ -58,6 +58,7 @@ private:
     void planChange();
     void passPositionZero();
     void updateOutput();
+    void findRuns();
 
     // Ticks to the one that takes the wave to `position` (up to 64, the wrap),
     // without a division: the quotient by the step's inverse falls short by
@@ -73,9 +74,8 @@ private:
     // position 0; the wave runs and the output is not held.
     uint32_t ticksToNextSample() const
     {
-        uint32_t next = (waveAccumulator_ >> 18) + 1;
-        while (next < 64 && wave_[next] == sample_) ++next;
-        return ticksToPosition(next);
+        const uint32_t position = waveAccumulator_ >> 18;
+        return ticksToPosition(wave_[position] == sample_ ? nextOther_[position] : position + 1);
     }
     // A modulation step ahead of the planned ticks takes their place.
     void limitToModulator()
@@ -129,6 +129,8 @@ private:
     void clockWave();
 
     uint8_t wave_[64] = {};
+    uint8_t nextOther_[64] = {};  // per position the next whose sample differs, or 64
+    bool runsStale_ = true;       // wave RAM written since nextOther_ was found
     uint8_t modTable_[32] = {};
     Envelope volume_, mod_;
     bool soundOn_ = true;        // $4023 bit 1

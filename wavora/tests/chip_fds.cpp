@@ -192,8 +192,13 @@ TEST(Fds, WholeStridesMatchCycleByCycle)
     // takes must end where one cycle at a time ends, with no change inside.
     // At full gain the output must also be, at every cycle, the sample at
     // the wave's position ($4040 reads it while the RAM is protected).
-    struct Row { const char* what; bool fullGain; std::vector<std::pair<uint16_t, uint8_t>> writes; };
+    using Writes = std::vector<std::pair<uint16_t, uint8_t>>;
+    struct Row { const char* what; bool fullGain; Writes writes; };
+    Writes runs = {{0x4089, 0x80}};  // a wave of runs of 16, 8, 4, 2 and 1 equal samples
+    for (int i = 0; i < 64; ++i) runs.push_back({uint16_t(0x4040 + i), uint8_t(i < 16 ? 9 : i < 24 ? 50 : i < 28 ? 9 : i)});
+    runs.insert(runs.end(), {{0x4089, 0x00}, {0x4083, 0x81}, {0x4083, 0x01}});  // and back to position 0
     const Row rows[] = {
+        {"a wave of runs", true, runs},
         {"volume envelope falling", false, {{0x4080, 0x03}}},
         {"vibrato from the table", true, {{0x4087, 0x80}, {0x4088, 1}, {0x4088, 7}, {0x4088, 4}, {0x4088, 2},
                                           {0x4084, 0x8C}, {0x4086, 0x37}, {0x4087, 0x00}}},
