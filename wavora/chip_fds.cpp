@@ -1,7 +1,8 @@
 #include "chip_fds.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "chip_runner.h"
 
 namespace wavora {
 
@@ -35,7 +36,11 @@ void Fds::write(uint16_t address, uint8_t value) {
     writeRegister(address, value);
     // A speed of 0 in $408A, $4083 bit 6 and a halted wave all stop the envelopes.
     envelopesRun_ = envelopeSpeed_ != 0 && !envelopeHalt_ && !waveHalt_;
+    modRuns_ = !modHalt_ && (modForce_ || modPitch_ != 0);
+    setStep();
     silent_ = silentUntilWritten();
+    updateOutput();
+    planChange();
 }
 
 void Fds::writeRegister(uint16_t address, uint8_t value) {
@@ -45,7 +50,10 @@ void Fds::writeRegister(uint16_t address, uint8_t value) {
     }
     if (!soundOn_ || address < 0x4040 || address > 0x408A) return;
     if (address < 0x4080) {
-        if (waveWritable_) wave_[address - 0x4040] = value & 0x3F;
+        if (waveWritable_) {
+            wave_[address - 0x4040] = value & 0x3F;
+            runsStale_ = true;
+        }
         return;
     }
     switch (address) {
@@ -113,6 +121,11 @@ uint8_t Fds::read(uint16_t address, bool& handled) {
     }
 }
 
+void Fds::setStep() {
+    step_ = uint32_t(modulatedPitch());
+    stepInverse_ = step_ ? 0xFFFFFFFFu / step_ : 0;
+}
+
 // The wave's step per tick: the 12-bit pitch scaled by the modulation
 // counter times the modulation gain, with the hardware's rounding.
 int32_t Fds::modulatedPitch() const {
@@ -130,12 +143,13 @@ void Fds::clockModulator() {
     const uint8_t entry = modTable_[(modAccumulator_ >> 13) & 31];
     modCounter_ = entry == 4 ? 0 : int8_t(((modCounter_ + modStep[entry] + 64) & 0x7F) - 64);
     modAccumulator_ = (modAccumulator_ + 0x1000) & 0x3FFFF;
+    setStep();
 }
 
 void Fds::clockWave() {
     if (waveHalt_) return;
     const uint32_t before = waveAccumulator_ >> 18;
-    waveAccumulator_ = (waveAccumulator_ + uint32_t(modulatedPitch())) & 0xFFFFFF;
+    waveAccumulator_ = (waveAccumulator_ + step_) & 0xFFFFFF;
     const uint32_t position = waveAccumulator_ >> 18;
     if (position == before) return;
     if (position < before) outputGain_ = uint8_t(std::min<int>(volume_.gain, 32));
@@ -150,11 +164,39 @@ bool Fds::silentUntilWritten() const {
     return outputGain_ == 0 && volume_.gain == 0 && !volumeRises && modSteady;
 }
 
-uint32_t Fds::untilChange() const {
-    if (silent_) return silentStretch;
-    uint32_t next = tickCount_;
-    if (envelopesRun()) next = std::min({next, volume_.count, mod_.count});
-    return next;
+// Where each run of equal samples ends: a position starts a run when its
+// sample differs from the one before.
+void Fds::findRuns() {
+    uint8_t next = 64;
+    for (int position = 63; position >= 0; --position) {
+        nextOther_[position] = next;
+        if (position > 0 && wave_[position - 1] != wave_[position]) next = uint8_t(position);
+    }
+    runsStale_ = false;
+}
+
+// The next tick that can change the output: one that moves the wave onto a
+// different sample or back to position 0 (where the gain is latched), or
+// that steps the modulation counter; or an envelope tick. The ticks before
+// it change nothing but the accumulators.
+void Fds::planChange() {
+    if (runsStale_) findRuns();
+    constexpr uint32_t longest = silentStretch / tick;
+    uint32_t ticks = longest;
+    if (!waveHalt_ && step_ != 0) ticks = std::min(ticks, waveWritable_ ? ticksToPosition(64) : ticksToNextSample());
+    waveOnly_ = ticks < longest && !waveWritable_ && !silent_;
+    plannedTicks_ = ticks;
+    limitToModulator();
+    toChange_ = tickCount_ + (plannedTicks_ - 1) * tick;
+    limitToEnvelopes();
+}
+
+void Fds::passPositionZero() {
+    const uint8_t gain = outputGain_;
+    outputGain_ = uint8_t(std::min<int>(volume_.gain, 32));
+    if (gain != outputGain_) silent_ = silentUntilWritten();
+    updateOutput();
+    planChange();
 }
 
 // A silent stretch in one go: the wave runs on at its steady pitch, the
@@ -174,44 +216,68 @@ void Fds::advanceSilently(uint32_t cycles) {
     const uint64_t ticks = 1 + (cycles - tickCount_) / tick;
     runOn(tickCount_, tick);
     if (waveHalt_) return;
-    waveAccumulator_ = uint32_t((waveAccumulator_ + ticks * uint64_t(modulatedPitch())) & 0xFFFFFF);
+    waveAccumulator_ = uint32_t((waveAccumulator_ + ticks * uint64_t(step_)) & 0xFFFFFF);
     if (!waveWritable_) sample_ = wave_[waveAccumulator_ >> 18];
+    updateOutput();
 }
 
-// The state the silence depends on changes only on a register write, an
-// envelope tick or the gain latched as the wave passes position 0.
-void Fds::advance(uint32_t cycles) {
+// The ticks that change nothing, in one go: `ticks` is below the planned ones.
+void Fds::runQuietTicks(uint32_t ticks) {
+    if (!waveHalt_) waveAccumulator_ = (waveAccumulator_ + ticks * step_) & 0xFFFFFF;
+    if (!modHalt_) modAccumulator_ += ticks * modPitch_;
+}
+
+// Short of the planned change only quiet ticks pass. At the change, what
+// falls on its cycle comes after them, an envelope tick before a wave tick
+// as the hardware orders them. The state the silence depends on changes
+// only on a register write, an envelope tick or the gain latched as the
+// wave passes position 0.
+void Fds::advanceOtherwise(uint32_t cycles) {
     if (silent_) {
         advanceSilently(cycles);
         return;
     }
+    const uint32_t ticks = cycles < tickCount_ ? 0 : 1 + (cycles - tickCount_) / tick;
+    tickCount_ = tickCount_ + ticks * tick - cycles;
+    if (cycles < toChange_) {
+        runQuietTicks(ticks);
+        toChange_ -= cycles;
+        plannedTicks_ -= ticks;
+        countEnvelopes(cycles);
+        return;
+    }
+    const bool tickAtEnd = ticks > 0 && tickCount_ == tick;
+    runQuietTicks(ticks - (tickAtEnd ? 1 : 0));
     bool clocked = false;
     if (envelopesRun()) {
-        if ((volume_.count -= cycles) == 0) {
-            volume_.count = envelopePeriod(volume_);
-            volume_.clock();
+        auto run = [this, cycles, &clocked](Envelope& e) {
+            if (e.control & 0x80) return;
+            if ((e.count -= cycles) != 0) return;
+            e.count = envelopePeriod(e);
+            e.clock();
             clocked = true;
-        }
-        if ((mod_.count -= cycles) == 0) {
-            mod_.count = envelopePeriod(mod_);
-            mod_.clock();
-            clocked = true;
-        }
+        };
+        run(volume_);
+        run(mod_);
+        if (clocked) setStep();
     }
-    tickCount_ -= cycles;
-    if (tickCount_ == 0) {
-        tickCount_ = tick;
+    if (tickAtEnd) {
         const uint8_t gain = outputGain_;
         clockModulator();
         clockWave();
         clocked = clocked || gain != outputGain_;
     }
     if (clocked) silent_ = silentUntilWritten();
+    updateOutput();
+    planChange();
 }
 
 // The DAC is taken as linear; the steps measured at binary boundaries are
 // not settled in the hardware notes. The gain works as a linear factor.
-int32_t Fds::output() const { return int32_t(sample_) * outputGain_ * masterLevel[master_]; }
+void Fds::updateOutput() {
+    level_ = int32_t(outputGain_) * masterLevel[master_];
+    output_ = int32_t(sample_) * level_;
+}
 
 namespace {
 
@@ -222,10 +288,7 @@ constexpr double kFilterHz = 2000.0;
 
 class FdsChip : public SoundChip {
 public:
-    explicit FdsChip(const ChipContext& context)
-        : line_(context.mixer.addLine(kFdsStep)),
-          // The filter advances once per wave tick.
-          smoothing_(float(1.0 - std::exp(-2.0 * M_PI * kFilterHz * Fds::tick / context.cpuHz)))
+    explicit FdsChip(const ChipContext& context) : line_(context.mixer.addFilteredLine(kFdsStep, kFilterHz))
     {
         context.memory.claimWrite(0x4023, 0x4023, *this, true);
         context.memory.claimWrite(0x4040, 0x408A, *this, true);
@@ -236,32 +299,8 @@ public:
     {
         core_.reset();
         now_ = 0;
-        toFilter_ = Fds::tick;
-        toLine_ = 0;
-        filtered_ = 0;
     }
-    // The core runs tick by tick so that the low-pass filter sees every
-    // tick; the line follows the filter's output every second tick, which
-    // is plenty for a 2 kHz filter.
-    void runUntil(Cycle time) override
-    {
-        while (now_ < time) {
-            uint32_t cycles = uint32_t(std::min<Cycle>(core_.untilChange(), time - now_));
-            // While the filter moves it needs every tick.
-            if (filtered_ != 0.0f) cycles = std::min(cycles, toFilter_);
-            core_.advance(cycles);
-            now_ += cycles;
-            toFilter_ -= std::min(toFilter_, cycles);
-            if (toFilter_ != 0) continue;
-            toFilter_ = Fds::tick;
-            const float target = float(core_.output());
-            filtered_ += (target - filtered_) * smoothing_;
-            // Settle once within half a unit (of 120960), so that the filter
-            // never crawls through the tiny values the CPU is slow at.
-            if (std::fabs(target - filtered_) < 0.5f) filtered_ = target;
-            if ((toLine_ ^= 1) == 0) line_.set(now_, filtered_);
-        }
-    }
+    void runUntil(Cycle time) override { runCore<level>(core_, now_, time, line_); }
     uint8_t read(uint16_t address, Cycle time) override
     {
         runUntil(time);
@@ -273,16 +312,15 @@ public:
     {
         runUntil(time);
         core_.write(address, value);
+        line_.set(time, level(core_));
     }
 
 private:
+    static float level(const Fds& core) { return float(core.output()); }
+
     OutputLine& line_;
-    float smoothing_;
     Fds core_;
     Cycle now_ = 0;
-    uint32_t toFilter_ = Fds::tick;
-    unsigned toLine_ = 0;
-    float filtered_ = 0;
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "band_limited_synth.h"
 #include "clock.h"
+#include "filtered_line.h"
 #include "output_filter.h"
 
 namespace wavora {
@@ -39,6 +40,8 @@ class Mixer {
 public:
     // Lines live as long as the mixer.
     OutputLine& addLine(float gain);
+    // A line whose level passes a first-order low-pass at `cutoffHz` first.
+    OutputLine& addFilteredLine(float gain, double cutoffHz);
     // Empties the output and sets every line to level 0 at time 0.
     void configure(uint32_t cpuHz, int32_t rate);
     // The first CPU cycle whose steps no longer reach the next `count` samples.
@@ -49,6 +52,7 @@ public:
 private:
     BandLimitedSynth synth_;
     std::deque<OutputLine> lines_;
+    FilteredSignals filtered_;
     OutputFilter filter_;
 };
 

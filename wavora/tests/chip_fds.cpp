@@ -148,6 +148,25 @@ TEST(Fds, ModulationCounterBendsThePitch) {
     }
 }
 
+TEST(Fds, ModulationEnvelopeGlidesThePitch) {
+    // Counter 32 with the mod gain rising one step per 8 * 64 * 256 cycles:
+    // at gain g the wave steps p * (64 + 2 g) / 64 per tick.
+    Fds chip;
+    play(chip, 0x200);
+    chip.write(0x4087, 0x80);  // table halted
+    chip.write(0x4085, 32);
+    chip.write(0x408A, 0xFF);
+    chip.write(0x4084, 0x00);  // gain 0, then rising at speed 63
+    chip.write(0x4084, 0x7F);
+    constexpr uint32_t period = 8 * 64 * 256;
+    for (int gain = 0; gain < 5; ++gain) {
+        trace(chip, 10000);
+        const double expected = ntscCpuHz * 0x200 / 4194304.0 * (64 + 2 * gain) / 64;
+        EXPECT_NEAR(frequency(trace(chip, period - 20000, 16), 16), expected, expected * 0.005) << gain;
+        trace(chip, 10000);
+    }
+}
+
 TEST(Fds, ModulationTableStepsTheCounter) {
     // Entries +1, +2, reset, -1 in turns; mod pitch $800 steps once per two ticks.
     Fds chip;
@@ -165,4 +184,59 @@ TEST(Fds, ModulationTableStepsTheCounter) {
     const std::vector<int32_t> expected = {63, 0x40, 0x42, 0x44, 0, 0, 0x7F, 0x7E,
                                            0x7F, 0, 2, 4, 0, 0, 0x7F, 0x7E};
     EXPECT_EQ(counter, expected);
+}
+
+TEST(Fds, WholeStridesMatchCycleByCycle)
+{
+    // The core jumps from one output change to the next; every stride it
+    // takes must end where one cycle at a time ends, with no change inside.
+    // At full gain the output must also be, at every cycle, the sample at
+    // the wave's position ($4040 reads it while the RAM is protected).
+    using Writes = std::vector<std::pair<uint16_t, uint8_t>>;
+    struct Row { const char* what; bool fullGain; Writes writes; };
+    Writes runs = {{0x4089, 0x80}};  // a wave of runs of 16, 8, 4, 2 and 1 equal samples
+    for (int i = 0; i < 64; ++i) runs.push_back({uint16_t(0x4040 + i), uint8_t(i < 16 ? 9 : i < 24 ? 50 : i < 28 ? 9 : i)});
+    runs.insert(runs.end(), {{0x4089, 0x00}, {0x4083, 0x81}, {0x4083, 0x01}});  // and back to position 0
+    const Row rows[] = {
+        {"a wave of runs", true, runs},
+        {"volume envelope falling", false, {{0x4080, 0x03}}},
+        {"vibrato from the table", true, {{0x4087, 0x80}, {0x4088, 1}, {0x4088, 7}, {0x4088, 4}, {0x4088, 2},
+                                          {0x4084, 0x8C}, {0x4086, 0x37}, {0x4087, 0x00}}},
+        {"mod envelope rising, forced steps", true,
+         {{0x4087, 0x80}, {0x4088, 1}, {0x4085, 0x20}, {0x4084, 0x41}, {0x4087, 0x40}}},
+        {"more than a position a tick", true, {{0x4082, 0xFF}, {0x4083, 0x0F}, {0x4084, 0xBF}, {0x4085, 0x3F}}},
+        {"a step of 1 a tick", true, {{0x4082, 0x01}, {0x4083, 0x00}, {0x4084, 0x90}, {0x4085, 0x41}}},
+        {"halted wave, envelopes stopped", true, {{0x4083, 0xC1}, {0x4080, 0x45}}},
+    };
+    for (const Row& r : rows) {
+        Fds whole, cycles;
+        for (Fds* chip : {&whole, &cycles}) {
+            play(*chip, 0x0123);
+            chip->write(0x4083, 0x81);  // halting takes the gain at once
+            chip->write(0x4083, 0x01);
+            chip->write(0x408A, 0x03);
+            for (const auto& [address, value] : r.writes) chip->write(address, value);
+        }
+        uint64_t time = 0;
+        for (int stride = 0; stride < 3000 && time < 400000; ++stride) {
+            const uint32_t n = whole.untilChange();
+            whole.advance(n);
+            for (uint32_t i = 0; i < n; ++i) {
+                const int32_t before = cycles.output();
+                cycles.advance(1);
+                bool handled = false;
+                if (r.fullGain) {
+                    ASSERT_EQ(cycles.output(), (cycles.read(0x4040, handled) & 0x3F) * 32 * 60) << r.what << " at " << time + i;
+                }
+                if (i + 1 < n) {
+                    ASSERT_EQ(cycles.output(), before) << r.what << " changed inside a stride at " << time + i;
+                }
+            }
+            time += n;
+            bool handled = false;
+            ASSERT_EQ(whole.output(), cycles.output()) << r.what << " at " << time;
+            for (uint16_t reg : {0x4090, 0x4091, 0x4092, 0x4093, 0x4097})
+                ASSERT_EQ(whole.read(reg, handled), cycles.read(reg, handled)) << r.what << " $" << std::hex << reg;
+        }
+    }
 }
