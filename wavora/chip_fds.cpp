@@ -286,21 +286,15 @@ namespace {
 constexpr float kFdsStep = 2.4f * 0.1494f / Fds::fullScale;
 constexpr double kFilterHz = 2000.0;
 
-class FdsChip : public SoundChip {
+class FdsChip : public CoreChip<Fds> {
 public:
-    explicit FdsChip(const ChipContext& context) : line_(context.mixer.addFilteredLine(kFdsStep, kFilterHz))
+    explicit FdsChip(const ChipContext& context) : CoreChip(context.mixer.addFilteredLine(kFdsStep, kFilterHz))
     {
         context.memory.claimWrite(0x4023, 0x4023, *this, true);
         context.memory.claimWrite(0x4040, 0x408A, *this, true);
         context.memory.claimRead(0x4040, 0x407F, *this);
         context.memory.claimRead(0x4090, 0x4097, *this);
     }
-    void reset() override
-    {
-        core_.reset();
-        now_ = 0;
-    }
-    void runUntil(Cycle time) override { runCore<level>(core_, now_, time, line_); }
     uint8_t read(uint16_t address, Cycle time) override
     {
         runUntil(time);
@@ -308,19 +302,6 @@ public:
         const uint8_t value = core_.read(address, handled);
         return handled ? value : uint8_t(address >> 8);
     }
-    void write(uint16_t address, uint8_t value, Cycle time) override
-    {
-        runUntil(time);
-        core_.write(address, value);
-        line_.set(time, level(core_));
-    }
-
-private:
-    static float level(const Fds& core) { return float(core.output()); }
-
-    OutputLine& line_;
-    Fds core_;
-    Cycle now_ = 0;
 };
 
 }  // namespace

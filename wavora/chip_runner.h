@@ -25,11 +25,12 @@ void runCore(Core& core, Cycle& now, Cycle until, OutputLine& line)
 }
 
 // A chip whose level is its core's output(), which a register write may
-// change at once. The chip's own class only claims its addresses.
+// change at once, on a line of the mixer. The chip's own class only claims
+// its addresses (and answers reads, if it has registers to read).
 template <class Core>
 class CoreChip : public SoundChip {
 public:
-    CoreChip(const ChipContext& context, float step) : line_(context.mixer.addLine(step)) {}
+    explicit CoreChip(OutputLine& line) : line_(line) {}
     void reset() override
     {
         core_ = Core{};
@@ -43,11 +44,13 @@ public:
         line_.set(time, level(core_));
     }
 
+protected:
+    Core core_;
+
 private:
     static float level(const Core& core) { return float(core.output()); }
 
     OutputLine& line_;
-    Core core_;
     Cycle now_ = 0;
 };
 

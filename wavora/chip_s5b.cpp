@@ -195,7 +195,7 @@ constexpr float kSunsoft5bFull = 0.49f;
 
 class Sunsoft5bChip : public CoreChip<Sunsoft5b> {
 public:
-    explicit Sunsoft5bChip(const ChipContext& context) : CoreChip(context, kSunsoft5bFull / 65536)
+    explicit Sunsoft5bChip(const ChipContext& context) : CoreChip(context.mixer.addLine(kSunsoft5bFull / 65536))
     {
         context.memory.claimWrite(0xC000, 0xC000, *this, true);
         context.memory.claimWrite(0xE000, 0xE000, *this, true);

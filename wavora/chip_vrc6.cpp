@@ -128,7 +128,7 @@ constexpr float kVrc6Step = -0.1494f / 15;
 
 class Vrc6Chip : public CoreChip<Vrc6> {
 public:
-    explicit Vrc6Chip(const ChipContext& context) : CoreChip(context, kVrc6Step)
+    explicit Vrc6Chip(const ChipContext& context) : CoreChip(context.mixer.addLine(kVrc6Step))
     {
         for (uint16_t unit : {0x9000, 0xA000, 0xB000}) context.memory.claimWrite(unit, unit + 2, *this, true);
         context.memory.claimWrite(0x9003, 0x9003, *this, true);
