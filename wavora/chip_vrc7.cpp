@@ -5,7 +5,7 @@
 #include <bit>
 #include <cmath>
 
-#include "chip_runner.h"
+#include "sound_chip.h"
 
 namespace wavora {
 
@@ -84,38 +84,47 @@ constexpr uint32_t rateIncrement(uint32_t rate) {
     return rate == 0 ? 0 : (4 + (rate & 3)) << ((rate >> 2) + 1);
 }
 
-// The sine's attenuation over a whole 10-bit wave index, its sign in bit
-// 15 (set in the negative half), folded out of the quarter table once.
-constexpr std::array<uint16_t, 1024> makeFullSine() {
-    std::array<uint16_t, 1024> table{};
-    for (uint32_t index = 0; index < 1024; ++index) {
-        const uint32_t quarter = (index & 256) ? 255 - (index & 255) : index & 255;
-        table[index] = uint16_t(logSine[quarter] | ((index & 512) ? 0x8000 : 0));
+// The amplitude of a total attenuation (in 1/256 octave): audible below 13
+// octaves, and 0 up to twice that, so that a wave entry plus an operator's
+// attenuation (held below audibleLog) needs no range check; then the same
+// negated, for the negative half of the wave.
+constexpr int32_t audibleLog = 13 * 256;
+constexpr int32_t negativeHalf = 2 * audibleLog;
+constexpr std::array<int16_t, 2 * negativeHalf> makeAmplitude() {
+    std::array<int16_t, 2 * negativeHalf> table{};
+    for (int32_t total = 0; total < audibleLog; ++total) {
+        const int16_t amplitude = int16_t(exponent[total & 255] >> (total >> 8));
+        table[size_t(total)] = amplitude;
+        table[size_t(negativeHalf + total)] = int16_t(-amplitude);
     }
     return table;
 }
-constexpr std::array<uint16_t, 1024> fullSine = makeFullSine();
+constexpr std::array<int16_t, 2 * negativeHalf> amplitudeOf = makeAmplitude();
+static_assert(amplitudeOf[audibleLog - 1] == 0, "the last audible entry is already silent");
 
-// The amplitude of a total attenuation below 13 octaves (in 1/256 octave).
-constexpr int32_t audibleLog = 13 * 256;
-constexpr std::array<uint16_t, audibleLog> makeAmplitude() {
-    std::array<uint16_t, audibleLog> table{};
-    for (int32_t total = 0; total < audibleLog; ++total) table[size_t(total)] = uint16_t(exponent[total & 255] >> (total >> 8));
+// The sine's attenuation over a whole 10-bit wave index, folded out of the
+// quarter table once, with negativeHalf added in the negative half. The
+// half wave has the negative half silent instead.
+constexpr std::array<uint16_t, 1024> makeWave(bool halfWave) {
+    std::array<uint16_t, 1024> table{};
+    for (uint32_t index = 0; index < 1024; ++index) {
+        const uint32_t quarter = (index & 256) ? 255 - (index & 255) : index & 255;
+        const bool negative = index & 512;
+        table[index] = uint16_t(negative ? (halfWave ? audibleLog - 1 : negativeHalf + logSine[quarter]) : logSine[quarter]);
+    }
     return table;
 }
-constexpr std::array<uint16_t, audibleLog> amplitudeOf = makeAmplitude();
+constexpr std::array<uint16_t, 1024> fullSine = makeWave(false);
+constexpr std::array<uint16_t, 1024> halfSine = makeWave(true);
 
-// One operator's output for a 10-bit wave index and an attenuation in
-// envelope steps; a half-wave operator is silent in the negative half.
-inline int32_t operatorOutput(uint32_t index, int32_t attenuation, bool halfWave) {
-    const uint32_t wave = fullSine[index & 1023];
-    const bool negative = wave & 0x8000;
-    if (halfWave && negative) return 0;
-    const int32_t total = int32_t(wave & 0x7FFF) + attenuation * logPerStep;
-    if (total >= audibleLog) return 0;
-    const int32_t amplitude = amplitudeOf[size_t(total)];
-    return negative ? -amplitude : amplitude;
+// One operator's output for a 10-bit wave index (higher bits ignored) and
+// an attenuation in log units below audibleLog.
+inline int32_t operatorOutput(const uint16_t* wave, uint32_t index, int32_t attenuation) {
+    return amplitudeOf[wave[index & 1023] + uint32_t(attenuation)];
 }
+
+// Phases are 20 bits, kept in the top of 32 so that they wrap by themselves.
+constexpr unsigned phaseShift = 12;
 
 }  // namespace
 
@@ -225,36 +234,41 @@ void Vrc7::advance(uint32_t cycles) {
         return;
     }
     const uint64_t past = elapsed - untilSample_;
-    if (past < cyclesPerSample_) {
-        untilSample_ = cyclesPerSample_ - uint32_t(past);
-    } else {
-        sampleCount_ += uint32_t(past / cyclesPerSample_);
-        untilSample_ = cyclesPerSample_ - uint32_t(past % cyclesPerSample_);
-    }
-    step();
+    skip(uint32_t(past / cyclesPerSample_));
+    untilSample_ = cyclesPerSample_ - uint32_t(past % cyclesPerSample_);
+    render(&output_, 1);
 }
 
-void Vrc7::step() {
-    // Tremolo: a 210-step triangle, one step per 64 samples (3.7 Hz), down
-    // to 13 envelope steps (4.9 dB).
-    if ((sampleCount_ >> 6) != tremoloAt_) {
-        tremoloAt_ = sampleCount_ >> 6;
-        const uint32_t position = tremoloAt_ % 210;
-        tremolo_ = int32_t(position < 105 ? position : 209 - position) >> 3;
+void Vrc7::render(int32_t* out, uint32_t count) {
+    std::fill(out, out + count, 0);
+    while (count > 0) {
+        // Both low-frequency oscillators hold for 64 samples at least.
+        // Tremolo: a 210-step triangle, one step per 64 samples (3.7 Hz),
+        // down to 13 envelope steps (4.9 dB).
+        const uint32_t block = std::min(count, 64 - (sampleCount_ & 63));
+        const uint32_t position = (sampleCount_ >> 6) % 210;
+        const int32_t tremolo = int32_t(position < 105 ? position : 209 - position) >> 3;
+        const int32_t vibrato = vibratoStep[(sampleCount_ >> 10) & 7];
+        for (uint32_t left = audible_; left != 0; left &= left - 1) {
+            const int c = std::countr_zero(left);
+            Channel& ch = channels_[c];
+            settle(c);
+            if (ch.incrementsAt != vibrato) setIncrements(ch, vibrato);
+            if (!renderChannel(ch, out, block, tremolo)) audible_ &= ~(1u << c);
+        }
+        out += block;
+        count -= block;
+        sampleCount_ += block;
     }
-    const int32_t tremolo = tremolo_;
-    const int32_t vibrato = vibratoStep[(sampleCount_ >> 10) & 7];
-    int32_t sum = 0;
-    for (uint32_t left = audible_; left != 0; left &= left - 1) {
-        const int c = std::countr_zero(left);
-        Channel& ch = channels_[c];
-        if (ch.stale) settle(c);
-        sum += runChannel(ch, vibrato, tremolo);
-        // A fully released carrier is off; nothing of the channel is heard.
-        if (ch.op[1].stage == Stage::Release && ch.op[1].level == maxLevel) audible_ &= ~(1u << c);
+}
+
+void Vrc7::setIncrements(Channel& ch, int32_t vibratoStep) {
+    ch.incrementsAt = vibratoStep;
+    const int32_t vibrato = int32_t(ch.fnumber) * vibratoStep >> 8;
+    for (Operator& op : ch.op) {
+        const uint32_t f = uint32_t(int32_t(ch.fnumber) + (op.set.vibrato ? vibrato : 0));
+        op.increment = (f << ch.octave) * op.set.multiplier << phaseShift;
     }
-    output_ = sum;
-    ++sampleCount_;
 }
 
 inline void Vrc7::Operator::runEnvelope() {
@@ -280,36 +294,95 @@ inline void Vrc7::Operator::runEnvelope() {
     }
 }
 
-int32_t Vrc7::runChannel(Channel& ch, int32_t vibratoStep, int32_t tremolo) {
+// How many of the next envelope steps, up to `limit`, leave the stage and
+// the whole attenuation as they are: the samples that can be made with
+// one attenuation. A stage's end and the limits of the level fall on
+// whole steps, so only the attack needs running step by step.
+uint32_t Vrc7::Operator::steadyFor(uint32_t limit) const {
+    uint32_t increment = 0;
+    switch (stage) {
+    case Stage::Attack: {
+        if (set.attack == 0) return limit;
+        uint32_t next = level, count = 0;
+        for (; count < limit; ++count) {
+            const uint64_t fall = (uint64_t(next >> 2) + 65536u) * set.attack >> 16;
+            if (fall >= next || ((next - uint32_t(fall)) ^ level) >> 16) break;
+            next -= uint32_t(fall);
+        }
+        return count;
+    }
+    case Stage::Decay:
+        // Just out of the attack, the level may stand at the sustain level.
+        if (level >= set.sustainLevel) return 0;
+        increment = set.decay;
+        break;
+    case Stage::Sustain: increment = set.sustain; break;
+    case Stage::Release: increment = set.release; break;
+    }
+    if (increment == 0 || level >= maxLevel) return limit;
+    const uint32_t room = (level | 0xFFFF) - level;
+    return increment > room ? 0 : std::min(limit, room / increment);
+}
+
+// Takes `count` envelope steps that steadyFor allowed.
+void Vrc7::Operator::runSteady(uint32_t count) {
+    switch (stage) {
+    case Stage::Attack:
+        if (set.attack == 0) return;
+        for (; count > 0; --count) level -= uint32_t((uint64_t(level >> 2) + 65536u) * set.attack >> 16);
+        return;
+    case Stage::Decay: level += count * set.decay; return;
+    case Stage::Sustain: level = std::min(level + count * set.sustain, maxLevel); return;
+    case Stage::Release: level = std::min(level + count * set.release, maxLevel); return;
+    }
+}
+
+// Adds the channel's next `count` samples to `out`. Returns false when the
+// carrier is fully released: the channel is off after the sample that
+// took it there.
+bool Vrc7::renderChannel(Channel& ch, int32_t* out, uint32_t count, int32_t tremolo) {
     Operator& mod = ch.op[0];
     Operator& car = ch.op[1];
-    mod.runEnvelope();
-    car.runEnvelope();
-
+    const uint16_t* modWave = (mod.set.halfWave ? halfSine : fullSine).data();
+    const uint16_t* carWave = (car.set.halfWave ? halfSine : fullSine).data();
     // Feedback F gives a phase swing of pi/16 * 2^(F-1) from the average of
     // the modulator's last two outputs; the modulator swings the carrier by
     // up to 4 pi.
-    const int32_t self = ch.feedbackShift ? (ch.feedback[0] + ch.feedback[1]) >> ch.feedbackShift : 0;
-    const int32_t modOut = operatorOutput((mod.phase >> 10) + uint32_t(self),
-                                          int32_t(mod.level >> 16) + mod.set.attenuation + (mod.set.tremolo ? tremolo : 0),
-                                          mod.set.halfWave);
-    ch.feedback[1] = ch.feedback[0];
-    ch.feedback[0] = modOut;
-    const int32_t carOut = operatorOutput((car.phase >> 10) + uint32_t(modOut >> 1),
-                                          int32_t(car.level >> 16) + car.set.attenuation + (car.set.tremolo ? tremolo : 0),
-                                          car.set.halfWave);
-
-    if (ch.incrementsAt != vibratoStep) {
-        ch.incrementsAt = vibratoStep;
-        const int32_t vibrato = int32_t(ch.fnumber) * vibratoStep >> 8;
-        for (Operator* op : {&mod, &car}) {
-            const uint32_t f = uint32_t(int32_t(ch.fnumber) + (op->set.vibrato ? vibrato : 0));
-            op->increment = (f << ch.octave) * op->set.multiplier;
+    const unsigned feedbackShift = ch.feedbackShift;
+    const int32_t feedbackMask = feedbackShift ? -1 : 0;
+    const uint32_t modIncrement = mod.increment, carIncrement = car.increment;
+    int32_t last = ch.feedback[0], before = ch.feedback[1];
+    uint32_t modPhase = mod.phase, carPhase = car.phase;
+    bool sounding = true;
+    auto attenuation = [tremolo](const Operator& op) {
+        const int32_t steps = int32_t(op.level >> 16) + op.set.attenuation + (op.set.tremolo ? tremolo : 0);
+        return std::min(steps * logPerStep, audibleLog - 1);
+    };
+    for (uint32_t done = 0; done < count && sounding;) {
+        mod.runEnvelope();
+        car.runEnvelope();
+        sounding = car.stage != Stage::Release || car.level != maxLevel;
+        const uint32_t run = sounding ? 1 + car.steadyFor(mod.steadyFor(count - done - 1)) : 1;
+        const int32_t modAttenuation = attenuation(mod), carAttenuation = attenuation(car);
+        int32_t* sample = out + done;
+        for (int32_t* end = sample + run; sample != end; ++sample) {
+            const int32_t self = ((last + before) >> feedbackShift) & feedbackMask;
+            const int32_t modOut = operatorOutput(modWave, (modPhase >> 22) + uint32_t(self), modAttenuation);
+            before = last;
+            last = modOut;
+            *sample += operatorOutput(carWave, (carPhase >> 22) + uint32_t(modOut >> 1), carAttenuation);
+            modPhase += modIncrement;
+            carPhase += carIncrement;
         }
+        mod.runSteady(run - 1);
+        car.runSteady(run - 1);
+        done += run;
     }
-    mod.phase = (mod.phase + mod.increment) & 0xFFFFF;
-    car.phase = (car.phase + car.increment) & 0xFFFFF;
-    return carOut;
+    ch.feedback[0] = last;
+    ch.feedback[1] = before;
+    mod.phase = modPhase;
+    car.phase = carPhase;
+    return sounding;
 }
 
 namespace {
@@ -318,10 +391,13 @@ namespace {
 // loud, peak to peak, as a NES pulse at volume 15 (0.149).
 constexpr float kVrc7Step = 0.1494f * 1.5f / 8192;
 
+// The chip makes its samples a block at a time between register writes and
+// hands them to a sampled line; while it is silent it only counts them.
 class Vrc7Chip : public SoundChip {
 public:
     explicit Vrc7Chip(const ChipContext& context)
-        : line_(context.mixer.addLine(kVrc7Step)), cpuHz_(context.cpuHz), core_(cpuHz_)
+        : cpuHz_(context.cpuHz), core_(cpuHz_), line_(context.mixer.addSampledLine(kVrc7Step, core_.period())),
+          nextSample_(core_.period())
     {
         context.memory.claimWrite(0x9010, 0x9010, *this, true);
         context.memory.claimWrite(0x9030, 0x9030, *this, true);
@@ -329,9 +405,24 @@ public:
     void reset() override
     {
         core_ = Vrc7(cpuHz_);
-        now_ = 0;
+        nextSample_ = core_.period();
     }
-    void runUntil(Cycle time) override { runCore<level>(core_, now_, time, line_); }
+    // Makes the samples due up to and at `time`.
+    void runUntil(Cycle time) override
+    {
+        const uint64_t end = uint64_t(std::max<Cycle>(time, 0)) << 16;
+        const uint32_t period = core_.period();
+        while (nextSample_ <= end) {
+            const uint32_t count = uint32_t(std::min<uint64_t>(kBlock, (end - nextSample_) / period + 1));
+            if (core_.silent() && line_.level() == 0) {
+                core_.skip(count);
+            } else {
+                core_.render(samples_.data(), count);
+                line_.addSamples(nextSample_, samples_.data(), count);
+            }
+            nextSample_ += uint64_t(count) * period;
+        }
+    }
     void write(uint16_t address, uint8_t value, Cycle time) override
     {
         runUntil(time);
@@ -339,12 +430,13 @@ public:
     }
 
 private:
-    static float level(const Vrc7& core) { return float(core.output()); }
+    static constexpr uint32_t kBlock = 256;
 
-    OutputLine& line_;
     double cpuHz_;
     Vrc7 core_;
-    Cycle now_ = 0;
+    SampledLine& line_;
+    uint64_t nextSample_;  // CPU cycle of the next sample, 16 fraction bits
+    std::array<int32_t, kBlock> samples_;
 };
 
 }  // namespace

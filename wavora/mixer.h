@@ -5,7 +5,8 @@
 //
 // A source that makes one value per internal sample (an FM chip, say) sets
 // its line at each of its own sample times; the band-limited steps then
-// resample it to the output rate.
+// resample it to the output rate. A sampled line does the same more
+// cheaply where the output rate allows (sampled_line.h).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "band_limited_synth.h"
 #include "clock.h"
 #include "output_filter.h"
+#include "sampled_line.h"
 
 namespace wavora {
 
@@ -39,6 +41,9 @@ class Mixer {
 public:
     // Lines live as long as the mixer.
     OutputLine& addLine(float gain);
+    // A line for a source that makes a level every `period` CPU cycles (16
+    // fraction bits); see sampled_line.h.
+    SampledLine& addSampledLine(float gain, uint32_t period) { return sampled_.add(synth_, gain, period); }
     // Empties the output and sets every line to level 0 at time 0.
     void configure(uint32_t cpuHz, int32_t rate);
     // The first CPU cycle whose steps no longer reach the next `count` samples.
@@ -50,6 +55,7 @@ private:
     BandLimitedSynth synth_;
     std::deque<OutputLine> lines_;
     OutputFilter filter_;
+    SampledLines sampled_;
 };
 
 }  // namespace wavora
