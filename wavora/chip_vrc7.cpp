@@ -337,51 +337,72 @@ void Vrc7::Operator::runSteady(uint32_t count) {
     }
 }
 
+namespace {
+
+// What the sample loop of one channel works on.
+struct Voice {
+    const uint16_t* modWave;
+    const uint16_t* carWave;
+    uint32_t modPhase, carPhase, modIncrement, carIncrement;
+    int32_t last, before;  // the modulator's last two outputs
+    unsigned feedbackShift;
+};
+
+// Adds `count` samples of a channel at fixed attenuations to `out`. Feedback
+// F gives a phase swing of pi/16 * 2^(F-1) from the average of the
+// modulator's last two outputs; the modulator swings the carrier by up to
+// 4 pi. Without feedback the samples do not wait on one another.
+template <bool feedback>
+void runVoice(Voice& v, int32_t* out, uint32_t count, int32_t modAttenuation, int32_t carAttenuation) {
+    uint32_t modPhase = v.modPhase, carPhase = v.carPhase;
+    int32_t last = v.last, before = v.before;
+    for (int32_t* end = out + count; out != end; ++out) {
+        const int32_t self = feedback ? (last + before) >> v.feedbackShift : 0;
+        const int32_t modOut = operatorOutput(v.modWave, (modPhase >> 22) + uint32_t(self), modAttenuation);
+        before = last;
+        last = modOut;
+        *out += operatorOutput(v.carWave, (carPhase >> 22) + uint32_t(modOut >> 1), carAttenuation);
+        modPhase += v.modIncrement;
+        carPhase += v.carIncrement;
+    }
+    v.modPhase = modPhase;
+    v.carPhase = carPhase;
+    v.last = last;
+    v.before = before;
+}
+
+}  // namespace
+
 // Adds the channel's next `count` samples to `out`. Returns false when the
 // carrier is fully released: the channel is off after the sample that
 // took it there.
 bool Vrc7::renderChannel(Channel& ch, int32_t* out, uint32_t count, int32_t tremolo) {
     Operator& mod = ch.op[0];
     Operator& car = ch.op[1];
-    const uint16_t* modWave = (mod.set.halfWave ? halfSine : fullSine).data();
-    const uint16_t* carWave = (car.set.halfWave ? halfSine : fullSine).data();
-    // Feedback F gives a phase swing of pi/16 * 2^(F-1) from the average of
-    // the modulator's last two outputs; the modulator swings the carrier by
-    // up to 4 pi.
-    const unsigned feedbackShift = ch.feedbackShift;
-    const int32_t feedbackMask = feedbackShift ? -1 : 0;
-    const uint32_t modIncrement = mod.increment, carIncrement = car.increment;
-    int32_t last = ch.feedback[0], before = ch.feedback[1];
-    uint32_t modPhase = mod.phase, carPhase = car.phase;
-    bool sounding = true;
+    Voice voice{(mod.set.halfWave ? halfSine : fullSine).data(), (car.set.halfWave ? halfSine : fullSine).data(),
+                mod.phase, car.phase, mod.increment, car.increment, ch.feedback[0], ch.feedback[1], ch.feedbackShift};
     auto attenuation = [tremolo](const Operator& op) {
         const int32_t steps = int32_t(op.level >> 16) + op.set.attenuation + (op.set.tremolo ? tremolo : 0);
         return std::min(steps * logPerStep, audibleLog - 1);
     };
+    bool sounding = true;
     for (uint32_t done = 0; done < count && sounding;) {
         mod.runEnvelope();
         car.runEnvelope();
         sounding = car.stage != Stage::Release || car.level != maxLevel;
         const uint32_t run = sounding ? 1 + car.steadyFor(mod.steadyFor(count - done - 1)) : 1;
-        const int32_t modAttenuation = attenuation(mod), carAttenuation = attenuation(car);
-        int32_t* sample = out + done;
-        for (int32_t* end = sample + run; sample != end; ++sample) {
-            const int32_t self = ((last + before) >> feedbackShift) & feedbackMask;
-            const int32_t modOut = operatorOutput(modWave, (modPhase >> 22) + uint32_t(self), modAttenuation);
-            before = last;
-            last = modOut;
-            *sample += operatorOutput(carWave, (carPhase >> 22) + uint32_t(modOut >> 1), carAttenuation);
-            modPhase += modIncrement;
-            carPhase += carIncrement;
-        }
+        if (ch.feedbackShift)
+            runVoice<true>(voice, out + done, run, attenuation(mod), attenuation(car));
+        else
+            runVoice<false>(voice, out + done, run, attenuation(mod), attenuation(car));
         mod.runSteady(run - 1);
         car.runSteady(run - 1);
         done += run;
     }
-    ch.feedback[0] = last;
-    ch.feedback[1] = before;
-    mod.phase = modPhase;
-    car.phase = carPhase;
+    ch.feedback[0] = voice.last;
+    ch.feedback[1] = voice.before;
+    mod.phase = voice.modPhase;
+    car.phase = voice.carPhase;
     return sounding;
 }
 

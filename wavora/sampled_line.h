@@ -46,21 +46,40 @@ public:
         }
         // Positions in output samples, kFractionBits, from buffer_[0]; the
         // delay puts each change where a band-limited step's centre falls.
-        int64_t position = static_cast<int64_t>(first >> 16) * samplesPerCycle_ +
-                           ((static_cast<int64_t>(first & 0xFFFF) * samplesPerCycle_) >> 16) + kDelay - (start_ << kFractionBits);
-        const int64_t last = static_cast<int64_t>(buffer_.size()) - 2;
+        const int64_t position = static_cast<int64_t>(first >> 16) * samplesPerCycle_ +
+                                 ((static_cast<int64_t>(first & 0xFFFF) * samplesPerCycle_) >> 16) + kDelay -
+                                 (start_ << kFractionBits);
+        const int64_t end = position + (count - 1) * positionStep_;
+        const int64_t lastCell = static_cast<int64_t>(buffer_.size()) - 2;
         float* buffer = buffer_.data();
+        const float gain = gain_;
         float level = level_;
-        for (int i = 0; i < count; ++i, position += positionStep_) {
-            const float delta = (static_cast<float>(levels[i]) - level) * gain_;
-            level = static_cast<float>(levels[i]);
-            const int64_t index = std::clamp<int64_t>(position >> kFractionBits, 0, last);
-            const float late = static_cast<float>(position & kFractionMask) * (1.0f / (1 << kFractionBits)) * delta;
+        // A change of `delta` `fraction` (16 bits) into cell `index`.
+        auto ramp = [buffer](int64_t index, uint32_t fraction, float delta) {
+            const float late = static_cast<float>(fraction) * (1.0f / 65536) * delta;
             buffer[index] += delta - late;
             buffer[index + 1] += late;
+        };
+        if (position >= 0 && (end >> kFractionBits) <= lastCell) {
+            // The whole run in the buffer, as the player always has it.
+            uint64_t at = static_cast<uint64_t>(position);
+            const uint64_t step = static_cast<uint64_t>(positionStep_);
+            for (int i = 0; i < count; ++i, at += step) {
+                const float next = static_cast<float>(levels[i]);
+                ramp(static_cast<int64_t>(at >> kFractionBits), static_cast<uint32_t>(at >> 8) & 0xFFFF, (next - level) * gain);
+                level = next;
+            }
+        } else {
+            // Changes before the buffer land at its start, after it at its end.
+            int64_t at = position;
+            for (int i = 0; i < count; ++i, at += positionStep_) {
+                const float next = static_cast<float>(levels[i]);
+                ramp(std::clamp<int64_t>(at >> kFractionBits, 0, lastCell), (at & kFractionMask) >> 8, (next - level) * gain);
+                level = next;
+            }
         }
         level_ = level;
-        used_ = std::max(used_, std::clamp<int64_t>((position - positionStep_) >> kFractionBits, 0, last) + 2);
+        used_ = std::max(used_, std::clamp<int64_t>(end >> kFractionBits, 0, lastCell) + 2);
     }
     float level() const { return level_; }
 
@@ -73,28 +92,42 @@ public:
         stepped_ = rate - sourceHz / 2 < kFoldFloorHz;
         start_ = 0;
         used_ = 0;
+        cleared_ = false;
         level_ = 0;
         buffer_.assign(stepped_ ? 0 : BandLimitedSynth::kMaxSamples + 2 * BandLimitedSynth::kTaps, 0.0f);
     }
-    // Adds the level differences of the next `count` output samples.
-    void addTo(float* deltas, int count) const
+    // Adds the level differences of the next `count` output samples to
+    // `deltas`, and clears them.
+    void takeInto(float* deltas, int count)
     {
-        const float* buffer = buffer_.data();
+        float* buffer = buffer_.data();
+        const int taken = static_cast<int>(std::min<int64_t>(count, used_));
         int i = 0;
-        count = static_cast<int>(std::min<int64_t>(count, used_));
 #if defined(__SSE2__)
-        for (; i + 4 <= count; i += 4)
+        for (; i + 4 <= taken; i += 4) {
             _mm_storeu_ps(deltas + i, _mm_add_ps(_mm_loadu_ps(deltas + i), _mm_loadu_ps(buffer + i)));
+            _mm_storeu_ps(buffer + i, _mm_setzero_ps());
+        }
 #endif
-        for (; i < count; ++i) deltas[i] += buffer[i];
+        for (; i < taken; ++i) {
+            deltas[i] += buffer[i];
+            buffer[i] = 0;
+        }
+        cleared_ = true;
     }
-    // Drops the next `count` samples: only the cells written since move.
+    // Drops the next `count` samples: the cells written beyond them move up.
     void discard(int count)
     {
         start_ += count;
-        const int64_t kept = std::max<int64_t>(0, used_ - count);
-        if (kept > 0) std::copy(buffer_.begin() + count, buffer_.begin() + count + kept, buffer_.begin());
-        std::fill(buffer_.begin() + kept, buffer_.begin() + std::max<int64_t>(kept, used_), 0.0f);
+        if (!cleared_) std::fill(buffer_.begin(), buffer_.begin() + std::min<int64_t>(count, used_), 0.0f);
+        cleared_ = false;
+        if (used_ <= count) {
+            used_ = 0;
+            return;
+        }
+        const int64_t kept = used_ - count;
+        std::copy(buffer_.begin() + count, buffer_.begin() + used_, buffer_.begin());
+        std::fill(buffer_.begin() + std::max<int64_t>(kept, count), buffer_.begin() + used_, 0.0f);
         used_ = kept;
     }
 
@@ -112,6 +145,7 @@ private:
     int64_t positionStep_ = 0;     // output samples per source sample, kFractionBits
     int64_t start_ = 0;            // output sample held in buffer_[0]
     int64_t used_ = 0;             // cells of buffer_ that may be other than 0
+    bool cleared_ = false;         // the next samples' cells taken and cleared
     std::vector<float> buffer_;    // level differences per output sample
 };
 
@@ -130,7 +164,7 @@ public:
     {
         if (lines_.empty()) return synthesis;
         sum_.assign(synthesis, synthesis + count);
-        for (const SampledLine& line : lines_) line.addTo(sum_.data(), count);
+        for (SampledLine& line : lines_) line.takeInto(sum_.data(), count);
         return sum_.data();
     }
     void discard(int count)

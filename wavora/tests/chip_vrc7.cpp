@@ -247,3 +247,32 @@ TEST(SampledLine, TakingInPiecesGivesTheSameSamples) {
     const auto whole = mixedTone(true, 700, 44100, 6000, 2048);
     for (int chunk : {1, 7, 500, 1111}) EXPECT_LE(maxDifference(mixedTone(true, 700, 44100, 6000, chunk), whole), 1) << chunk;
 }
+
+TEST(SampledLine, DiscardedSamplesLeaveTheRestAsTheyWere) {
+    // Dropping samples untaken (a render into no buffer) keeps what lies
+    // beyond them and leaves nothing of them behind for later samples.
+    const uint32_t period = Vrc7().period();
+    std::vector<float> tone(4400);
+    for (size_t n = 0; n < tone.size(); ++n) tone[n] = float(std::sin(0.05 * double(n)));
+    const std::vector<float> zeros(2048, 0.0f);
+    auto differences = [&](int dropped) {
+        BandLimitedSynth synth;
+        SampledLines lines;
+        SampledLine& line = lines.add(synth, 1.0f, period);
+        lines.configure(kNtscHz, 44100);
+        std::vector<float> out;
+        for (int half = 0; half < 2; ++half) {
+            line.addSamples(period * (1 + 2200 * uint64_t(half)), tone.data() + 2200 * half, 2200);
+            const int drop = half == 0 ? dropped : 0;
+            lines.discard(drop);
+            const float* taken = lines.mix(zeros.data(), 2048 - drop);
+            out.insert(out.end(), taken, taken + 2048 - drop);
+            lines.discard(2048 - drop);
+        }
+        return out;
+    };
+    const std::vector<float> whole = differences(0);
+    const std::vector<float> rest = differences(1000);
+    ASSERT_EQ(rest.size(), whole.size() - 1000);
+    for (size_t i = 0; i < rest.size(); ++i) ASSERT_FLOAT_EQ(rest[i], whole[i + 1000]) << i;
+}
