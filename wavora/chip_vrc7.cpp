@@ -119,8 +119,8 @@ constexpr std::array<uint16_t, 1024> halfSine = makeWave(true);
 
 // One operator's output for a 10-bit wave index (higher bits ignored) and
 // an attenuation in log units below audibleLog.
-inline int32_t operatorOutput(const uint16_t* wave, uint32_t index, int32_t attenuation) {
-    return amplitudeOf[wave[index & 1023] + uint32_t(attenuation)];
+inline int32_t operatorOutput(const uint16_t* wave, uint32_t index, size_t attenuation) {
+    return amplitudeOf[size_t{wave[index & 1023]} + attenuation];
 }
 
 // Phases are 20 bits, kept in the top of 32 so that they wrap by themselves.
@@ -353,17 +353,24 @@ struct Voice {
 // modulator's last two outputs; the modulator swings the carrier by up to
 // 4 pi. Without feedback the samples do not wait on one another.
 template <bool feedback>
-void runVoice(Voice& v, int32_t* out, uint32_t count, int32_t modAttenuation, int32_t carAttenuation) {
+void runVoice(Voice& v, int32_t* out, uint32_t count, size_t modAttenuation, size_t carAttenuation) {
     uint32_t modPhase = v.modPhase, carPhase = v.carPhase;
     int32_t last = v.last, before = v.before;
     for (int32_t* end = out + count; out != end; ++out) {
         const int32_t self = feedback ? (last + before) >> v.feedbackShift : 0;
         const int32_t modOut = operatorOutput(v.modWave, (modPhase >> 22) + uint32_t(self), modAttenuation);
-        before = last;
-        last = modOut;
+        if (feedback) {
+            before = last;
+            last = modOut;
+        }
         *out += operatorOutput(v.carWave, (carPhase >> 22) + uint32_t(modOut >> 1), carAttenuation);
         modPhase += v.modIncrement;
         carPhase += v.carIncrement;
+    }
+    if (!feedback) {
+        // The last two outputs, kept for feedback a new patch may bring.
+        before = count > 1 ? operatorOutput(v.modWave, (modPhase - 2 * v.modIncrement) >> 22, modAttenuation) : last;
+        last = operatorOutput(v.modWave, (modPhase - v.modIncrement) >> 22, modAttenuation);
     }
     v.modPhase = modPhase;
     v.carPhase = carPhase;
@@ -383,7 +390,7 @@ bool Vrc7::renderChannel(Channel& ch, int32_t* out, uint32_t count, int32_t trem
                 mod.phase, car.phase, mod.increment, car.increment, ch.feedback[0], ch.feedback[1], ch.feedbackShift};
     auto attenuation = [tremolo](const Operator& op) {
         const int32_t steps = int32_t(op.level >> 16) + op.set.attenuation + (op.set.tremolo ? tremolo : 0);
-        return std::min(steps * logPerStep, audibleLog - 1);
+        return size_t(std::min(steps * logPerStep, audibleLog - 1));
     };
     bool sounding = true;
     for (uint32_t done = 0; done < count && sounding;) {
