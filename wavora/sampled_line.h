@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <type_traits>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -21,6 +22,11 @@
 #include "clock.h"
 
 namespace wavora {
+
+#if defined(__SSE2__)
+inline __m128 load4(const int32_t* levels) { return _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(levels))); }
+inline __m128 load4(const float* levels) { return _mm_loadu_ps(levels); }
+#endif
 
 class SampledLine {
 public:
@@ -64,7 +70,41 @@ public:
             // The whole run in the buffer, as the player always has it.
             uint64_t at = static_cast<uint64_t>(position);
             const uint64_t step = static_cast<uint64_t>(positionStep_);
-            for (int i = 0; i < count; ++i, at += step) {
+            int i = 0;
+#if defined(__SSE2__)
+            // Four at a time: the changes and their cells worked out side by
+            // side (positions in 32 bits, 16 fraction bits), then laid in.
+            if constexpr (std::is_same_v<Level, int32_t> || std::is_same_v<Level, float>) {
+                const __m128 gains = _mm_set1_ps(gain);
+                const __m128 perFraction = _mm_set1_ps(1.0f / 65536);
+                const __m128i fractionMask = _mm_set1_epi32(0xFFFF);
+                const __m128i offsets = _mm_setr_epi32(0, static_cast<int32_t>(step >> 8), static_cast<int32_t>((2 * step) >> 8),
+                                                       static_cast<int32_t>((3 * step) >> 8));
+                __m128 previous = _mm_set1_ps(level);
+                alignas(16) int32_t cells[4];
+                alignas(16) float early[4], late[4];
+                for (; i + 4 <= count; i += 4, at += 4 * step) {
+                    const __m128 next = load4(levels + i);
+                    // The level before each: the last of the four before, then the first three.
+                    const __m128 before =
+                        _mm_shuffle_ps(_mm_shuffle_ps(previous, next, _MM_SHUFFLE(0, 0, 3, 3)), next, _MM_SHUFFLE(2, 1, 2, 0));
+                    const __m128 delta = _mm_mul_ps(_mm_sub_ps(next, before), gains);
+                    const __m128i positions = _mm_add_epi32(_mm_set1_epi32(static_cast<int32_t>(at >> 8)), offsets);
+                    const __m128 fraction = _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(positions, fractionMask)), perFraction);
+                    const __m128 lateParts = _mm_mul_ps(fraction, delta);
+                    _mm_store_ps(late, lateParts);
+                    _mm_store_ps(early, _mm_sub_ps(delta, lateParts));
+                    _mm_store_si128(reinterpret_cast<__m128i*>(cells), _mm_srli_epi32(positions, 16));
+                    for (int k = 0; k < 4; ++k) {
+                        buffer[cells[k]] += early[k];
+                        buffer[cells[k] + 1] += late[k];
+                    }
+                    previous = next;
+                }
+                level = _mm_cvtss_f32(_mm_shuffle_ps(previous, previous, _MM_SHUFFLE(3, 3, 3, 3)));
+            }
+#endif
+            for (; i < count; ++i, at += step) {
                 const float next = static_cast<float>(levels[i]);
                 ramp(static_cast<int64_t>(at >> kFractionBits), static_cast<uint32_t>(at >> 8) & 0xFFFF, (next - level) * gain);
                 level = next;
