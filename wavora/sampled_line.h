@@ -133,33 +133,57 @@ public:
         start_ = 0;
         used_ = 0;
         cleared_ = false;
+        before_ = 0;
         level_ = 0;
         buffer_.assign(stepped_ ? 0 : BandLimitedSynth::kMaxSamples + 2 * BandLimitedSynth::kTaps, 0.0f);
     }
     // Adds the level differences of the next `count` output samples to
-    // `deltas`, and clears them.
+    // `deltas`, sharpened, and clears them. Averaging over each output
+    // sample takes sinc(f / rate) off a tone; the three taps
+    // (1 + 2 a) d[j] - a (d[j - 1] + d[j + 1]), a = 1/24, give most of it
+    // back (at 44.1 kHz: 0.15 dB short at 10 kHz, 0.7 dB at 15 kHz, where
+    // the average alone is 0.75 and 1.7 dB short). The cell after the last
+    // taken is complete: no change made later reaches it.
     void takeInto(float* deltas, int count)
     {
         float* buffer = buffer_.data();
-        const int taken = static_cast<int>(std::min<int64_t>(count, used_));
+        const int taken = static_cast<int>(std::min<int64_t>({count, used_ + 1, static_cast<int64_t>(buffer_.size()) - 1}));
+        float before = before_;
         int i = 0;
 #if defined(__SSE2__)
-        for (; i + 4 <= taken; i += 4) {
-            _mm_storeu_ps(deltas + i, _mm_add_ps(_mm_loadu_ps(deltas + i), _mm_loadu_ps(buffer + i)));
-            _mm_storeu_ps(buffer + i, _mm_setzero_ps());
+        if (taken >= 4) {
+            const __m128 centre = _mm_set1_ps(kCentre), side = _mm_set1_ps(kSide);
+            __m128 previous = _mm_set1_ps(before);
+            for (; i + 4 <= taken; i += 4) {
+                const __m128 here = _mm_loadu_ps(buffer + i);
+                const __m128 after = _mm_loadu_ps(buffer + i + 1);
+                const __m128 left =
+                    _mm_shuffle_ps(_mm_shuffle_ps(previous, here, _MM_SHUFFLE(0, 0, 3, 3)), here, _MM_SHUFFLE(2, 1, 2, 0));
+                const __m128 sharpened = _mm_sub_ps(_mm_mul_ps(centre, here), _mm_mul_ps(side, _mm_add_ps(left, after)));
+                _mm_storeu_ps(deltas + i, _mm_add_ps(_mm_loadu_ps(deltas + i), sharpened));
+                _mm_storeu_ps(buffer + i, _mm_setzero_ps());
+                previous = here;
+            }
+            before = _mm_cvtss_f32(_mm_shuffle_ps(previous, previous, _MM_SHUFFLE(3, 3, 3, 3)));
         }
 #endif
         for (; i < taken; ++i) {
-            deltas[i] += buffer[i];
+            const float here = buffer[i];
+            deltas[i] += kCentre * here - kSide * (before + buffer[i + 1]);
+            before = here;
             buffer[i] = 0;
         }
+        before_ = taken < count ? 0.0f : before;
         cleared_ = true;
     }
     // Drops the next `count` samples: the cells written beyond them move up.
     void discard(int count)
     {
         start_ += count;
-        if (!cleared_) std::fill(buffer_.begin(), buffer_.begin() + std::min<int64_t>(count, used_), 0.0f);
+        if (!cleared_ && count > 0) {
+            before_ = count - 1 < used_ ? buffer_[static_cast<size_t>(count - 1)] : 0.0f;
+            std::fill(buffer_.begin(), buffer_.begin() + std::min<int64_t>(count, used_), 0.0f);
+        }
         cleared_ = false;
         if (used_ <= count) {
             used_ = 0;
@@ -175,6 +199,7 @@ private:
     static constexpr int kFractionBits = 24;
     static constexpr int64_t kFractionMask = (int64_t{1} << kFractionBits) - 1;
     static constexpr int64_t kDelay = int64_t{BandLimitedSynth::kTaps / 2 - 1} << kFractionBits;
+    static constexpr float kSide = 1.0f / 24, kCentre = 1 + 2 * kSide;
 
     BandLimitedSynth& synth_;
     float gain_;
@@ -186,6 +211,7 @@ private:
     int64_t start_ = 0;            // output sample held in buffer_[0]
     int64_t used_ = 0;             // cells of buffer_ that may be other than 0
     bool cleared_ = false;         // the next samples' cells taken and cleared
+    float before_ = 0;             // the difference of the last sample taken
     std::vector<float> buffer_;    // level differences per output sample
 };
 

@@ -220,16 +220,17 @@ int maxDifference(const std::vector<int16_t>& a, const std::vector<int16_t>& b) 
 }  // namespace
 
 TEST(SampledLine, RampsFollowTheBandLimitedStepsWhereTheyAreTaken) {
-    // The ramps average each output sample: a tone comes out as the steps'
-    // tone times sinc(f / rate), in time with it. 0.2 of full scale peak
-    // is 12800.
+    // The ramps average each output sample and sharpen the result: a tone
+    // comes out as the steps' tone times sinc(x) (1 + (1 - cos 2 pi x) / 12),
+    // x = f / rate, in time with it. 0.2 of full scale peak is 12800.
     struct Row { double hz; int32_t rate; int most; };
-    for (const Row& r : {Row{440, 44100, 60}, Row{1000, 48000, 80}, Row{5000, 44100, 800}, Row{10000, 44100, 2800}}) {
+    for (const Row& r : {Row{440, 44100, 60}, Row{1000, 48000, 80}, Row{5000, 44100, 600}, Row{10000, 44100, 2400}}) {
         const auto steps = mixedTone(false, r.hz, r.rate, 8192);
         const auto ramps = mixedTone(true, r.hz, r.rate, 8192);
         auto peak = [](const std::vector<int16_t>& t) { return double(*std::max_element(t.begin() + 1000, t.end())); };
         const double x = M_PI * r.hz / r.rate;
-        EXPECT_NEAR(20 * std::log10(peak(ramps) / peak(steps)), 20 * std::log10(std::sin(x) / x), 0.15) << r.hz;
+        const double response = std::sin(x) / x * (1 + (1 - std::cos(2 * x)) / 12);
+        EXPECT_NEAR(20 * std::log10(peak(ramps) / peak(steps)), 20 * std::log10(response), 0.15) << r.hz;
         EXPECT_LE(maxDifference({steps.begin() + 100, steps.end()}, {ramps.begin() + 100, ramps.end()}), r.most)
             << r.hz << " Hz at " << r.rate;
     }
