@@ -123,6 +123,13 @@ inline int32_t operatorOutput(const uint16_t* wave, uint32_t index, size_t atten
     return amplitudeOf[size_t{wave[index & 1023]} + attenuation];
 }
 
+// Tremolo at sample `count`: a 210-step triangle, one step per 64 samples
+// (3.7 Hz), down to 13 envelope steps (4.9 dB).
+constexpr int32_t tremoloAt(uint32_t count) {
+    const uint32_t position = (count >> 6) % 210;
+    return int32_t(position < 105 ? position : 209 - position) >> 3;
+}
+
 // Phases are 20 bits, kept in the top of 32 so that they wrap by themselves.
 constexpr unsigned phaseShift = 12;
 
@@ -242,19 +249,24 @@ void Vrc7::advance(uint32_t cycles) {
 void Vrc7::render(int32_t* out, uint32_t count) {
     std::fill(out, out + count, 0);
     while (count > 0) {
-        // Both low-frequency oscillators hold for 64 samples at least.
-        // Tremolo: a 210-step triangle, one step per 64 samples (3.7 Hz),
-        // down to 13 envelope steps (4.9 dB).
-        const uint32_t block = std::min(count, 64 - (sampleCount_ & 63));
-        const uint32_t position = (sampleCount_ >> 6) % 210;
-        const int32_t tremolo = int32_t(position < 105 ? position : 209 - position) >> 3;
+        // Vibrato holds for 1024 samples, tremolo for 64: a channel with
+        // tremolo runs in the tremolo's steps.
+        const uint32_t block = std::min(count, 1024 - (sampleCount_ & 1023));
         const int32_t vibrato = vibratoStep[(sampleCount_ >> 10) & 7];
         for (uint32_t left = audible_; left != 0; left &= left - 1) {
             const int c = std::countr_zero(left);
             Channel& ch = channels_[c];
             settle(c);
             if (ch.incrementsAt != vibrato) setIncrements(ch, vibrato);
-            if (!renderChannel(ch, out, block, tremolo)) audible_ &= ~(1u << c);
+            const bool tremolo = ch.op[0].set.tremolo || ch.op[1].set.tremolo;
+            bool sounding = true;
+            for (uint32_t done = 0; done < block && sounding;) {
+                const uint32_t at = sampleCount_ + done;
+                const uint32_t part = tremolo ? std::min(block - done, 64 - (at & 63)) : block;
+                sounding = renderChannel(ch, out + done, part, tremolo ? tremoloAt(at) : 0);
+                done += part;
+            }
+            if (!sounding) audible_ &= ~(1u << c);
         }
         out += block;
         count -= block;
