@@ -95,10 +95,14 @@ public:
                     _mm_store_ps(late, lateParts);
                     _mm_store_ps(early, _mm_sub_ps(delta, lateParts));
                     _mm_store_si128(reinterpret_cast<__m128i*>(cells), _mm_srli_epi32(positions, 16));
-                    for (int k = 0; k < 4; ++k) {
+                    auto lay = [buffer, &cells, &early, &late](int k) {
                         buffer[cells[k]] += early[k];
                         buffer[cells[k] + 1] += late[k];
-                    }
+                    };
+                    lay(0);
+                    lay(1);
+                    lay(2);
+                    lay(3);
                     previous = next;
                 }
                 level = _mm_cvtss_f32(_mm_shuffle_ps(previous, previous, _MM_SHUFFLE(3, 3, 3, 3)));
