@@ -100,6 +100,13 @@ constexpr std::array<int16_t, 2 * negativeHalf> makeAmplitude() {
     return table;
 }
 constexpr std::array<int16_t, 2 * negativeHalf> amplitudeOf = makeAmplitude();
+// Half of each (rounded down): a modulator's swing of its carrier's phase.
+constexpr std::array<int16_t, 2 * negativeHalf> makeHalfAmplitude() {
+    std::array<int16_t, 2 * negativeHalf> table{};
+    for (size_t i = 0; i < table.size(); ++i) table[i] = int16_t(amplitudeOf[i] >> 1);
+    return table;
+}
+constexpr std::array<int16_t, 2 * negativeHalf> halfAmplitudeOf = makeHalfAmplitude();
 static_assert(amplitudeOf[audibleLog - 1] == 0, "the last audible entry is already silent");
 
 // The sine's attenuation over a whole 10-bit wave index, folded out of the
@@ -119,8 +126,9 @@ constexpr std::array<uint16_t, 1024> halfSine = makeWave(true);
 
 // One operator's output for a 10-bit wave index (higher bits ignored) and
 // an attenuation in log units below audibleLog.
-inline int32_t operatorOutput(const uint16_t* wave, uint32_t index, size_t attenuation) {
-    return amplitudeOf[size_t{wave[index & 1023]} + attenuation];
+inline int32_t operatorOutput(const uint16_t* wave, uint32_t index, size_t attenuation,
+                              const std::array<int16_t, 2 * negativeHalf>& amplitude = amplitudeOf) {
+    return amplitude[size_t{wave[index & 1023]} + attenuation];
 }
 
 // Tremolo at sample `count`: a 210-step triangle, one step per 64 samples
@@ -369,13 +377,17 @@ void runVoice(Voice& v, int32_t* out, uint32_t count, size_t modAttenuation, siz
     uint32_t modPhase = v.modPhase, carPhase = v.carPhase;
     int32_t last = v.last, before = v.before;
     for (int32_t* end = out + count; out != end; ++out) {
-        const int32_t self = feedback ? (last + before) >> v.feedbackShift : 0;
-        const int32_t modOut = operatorOutput(v.modWave, (modPhase >> 22) + uint32_t(self), modAttenuation);
+        int32_t swing;
         if (feedback) {
+            const int32_t modOut = operatorOutput(v.modWave, (modPhase >> 22) + uint32_t((last + before) >> v.feedbackShift),
+                                                  modAttenuation);
             before = last;
             last = modOut;
+            swing = modOut >> 1;
+        } else {
+            swing = operatorOutput(v.modWave, modPhase >> 22, modAttenuation, halfAmplitudeOf);
         }
-        *out += operatorOutput(v.carWave, (carPhase >> 22) + uint32_t(modOut >> 1), carAttenuation);
+        *out += operatorOutput(v.carWave, (carPhase >> 22) + uint32_t(swing), carAttenuation);
         modPhase += v.modIncrement;
         carPhase += v.carIncrement;
     }
