@@ -277,3 +277,27 @@ TEST(SampledLine, DiscardedSamplesLeaveTheRestAsTheyWere) {
     ASSERT_EQ(rest.size(), whole.size() - 1000);
     for (size_t i = 0; i < rest.size(); ++i) ASSERT_FLOAT_EQ(rest[i], whole[i + 1000]) << i;
 }
+
+TEST(SampledLine, SamplesOutsideTheBufferStayInIt) {
+    // Samples from before the samples in hand land at their start, samples
+    // far ahead at the buffer's end: nothing is written outside it.
+    const uint32_t period = Vrc7().period();
+    BandLimitedSynth synth;
+    SampledLines lines;
+    SampledLine& line = lines.add(synth, 1.0f, period);
+    lines.configure(kNtscHz, 48000);
+    const std::vector<float> zeros(2048, 0.0f);
+    lines.mix(zeros.data(), 2048);
+    lines.discard(2048);
+    const std::vector<float> levels(300, 1.0f);
+    line.addSamples(0, levels.data(), 300);                          // long past
+    line.addSamples(uint64_t(1) << 40, levels.data(), 300);          // far ahead
+    line.addSamples((uint64_t(1) << 40) + 100 * period, zeros.data(), 300);
+    float sum = 0;
+    for (int take = 0; take < 3; ++take) {
+        const float* d = lines.mix(zeros.data(), 2048);
+        for (int i = 0; i < 2048; ++i) sum += d[i];
+        lines.discard(2048);
+    }
+    EXPECT_TRUE(std::isfinite(sum));
+}
