@@ -2,11 +2,11 @@
 // samples, at a steady rate near the output's (an FM chip, say). A
 // band-limited step per source sample costs a 24-tap kernel each; here each
 // level change is laid in as a ramp across one output sample instead (the
-// source's held levels averaged over each output sample), two multiply-adds.
-// The ramp lets the source's tones above half the output rate fold back
-// somewhat damped, so it is taken only where every such tone folds to
-// above kFoldFloorHz; at lower output rates the line makes the band-limited
-// steps of an OutputLine.
+// source's held levels averaged over each output sample), two multiply-adds,
+// and three taps sharpen the sum as it is taken. The ramp lets the source's
+// tones above half the output rate fold back somewhat damped, so it is taken
+// only where every such tone folds to above kFoldFloorHz; at lower output
+// rates the line makes the band-limited steps of an OutputLine.
 #pragma once
 
 #include <algorithm>
@@ -22,11 +22,6 @@
 #include "clock.h"
 
 namespace wavora {
-
-#if defined(__SSE2__)
-inline __m128 load4(const int32_t* levels) { return _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(levels))); }
-inline __m128 load4(const float* levels) { return _mm_loadu_ps(levels); }
-#endif
 
 class SampledLine {
 public:
@@ -200,6 +195,10 @@ public:
     }
 
 private:
+#if defined(__SSE2__)
+    static __m128 load4(const int32_t* levels) { return _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(levels))); }
+    static __m128 load4(const float* levels) { return _mm_loadu_ps(levels); }
+#endif
     static constexpr int kFractionBits = 24;
     static constexpr int64_t kFractionMask = (int64_t{1} << kFractionBits) - 1;
     static constexpr int64_t kDelay = int64_t{BandLimitedSynth::kTaps / 2 - 1} << kFractionBits;

@@ -1,7 +1,9 @@
 // VRC7 core: the carrier's pitch against 49716 Hz * fnum / 2^(19 - octave)
 // and the multiplier, key on and off with the release and the channel's
 // sustain bit, 3 dB volume steps, the sustain of a sustained instrument,
-// tremolo depth and rate, and every built-in instrument sounding.
+// tremolo depth and rate, every built-in instrument sounding, and blocks
+// of samples against one sample at a time. Then the sampled line the chip
+// feeds.
 #include "../chip_vrc7.h"
 
 #include <algorithm>
