@@ -5,7 +5,7 @@
 #include <bit>
 #include <cmath>
 
-#include "chip_runner.h"
+#include "sound_chip.h"
 
 namespace wavora {
 
@@ -84,38 +84,62 @@ constexpr uint32_t rateIncrement(uint32_t rate) {
     return rate == 0 ? 0 : (4 + (rate & 3)) << ((rate >> 2) + 1);
 }
 
-// The sine's attenuation over a whole 10-bit wave index, its sign in bit
-// 15 (set in the negative half), folded out of the quarter table once.
-constexpr std::array<uint16_t, 1024> makeFullSine() {
-    std::array<uint16_t, 1024> table{};
-    for (uint32_t index = 0; index < 1024; ++index) {
-        const uint32_t quarter = (index & 256) ? 255 - (index & 255) : index & 255;
-        table[index] = uint16_t(logSine[quarter] | ((index & 512) ? 0x8000 : 0));
+// The amplitude of a total attenuation (in 1/256 octave): audible below 13
+// octaves, and 0 up to twice that, so that a wave entry plus an operator's
+// attenuation (held below audibleLog) needs no range check; then the same
+// negated, for the negative half of the wave.
+constexpr int32_t audibleLog = 13 * 256;
+constexpr int32_t negativeHalf = 2 * audibleLog;
+constexpr std::array<int16_t, 2 * negativeHalf> makeAmplitude() {
+    std::array<int16_t, 2 * negativeHalf> table{};
+    for (int32_t total = 0; total < audibleLog; ++total) {
+        const int16_t amplitude = int16_t(exponent[total & 255] >> (total >> 8));
+        table[size_t(total)] = amplitude;
+        table[size_t(negativeHalf + total)] = int16_t(-amplitude);
     }
     return table;
 }
-constexpr std::array<uint16_t, 1024> fullSine = makeFullSine();
-
-// The amplitude of a total attenuation below 13 octaves (in 1/256 octave).
-constexpr int32_t audibleLog = 13 * 256;
-constexpr std::array<uint16_t, audibleLog> makeAmplitude() {
-    std::array<uint16_t, audibleLog> table{};
-    for (int32_t total = 0; total < audibleLog; ++total) table[size_t(total)] = uint16_t(exponent[total & 255] >> (total >> 8));
+constexpr std::array<int16_t, 2 * negativeHalf> amplitudeOf = makeAmplitude();
+// Half of each (rounded down): a modulator's swing of its carrier's phase.
+constexpr std::array<int16_t, 2 * negativeHalf> makeHalfAmplitude() {
+    std::array<int16_t, 2 * negativeHalf> table{};
+    for (size_t i = 0; i < table.size(); ++i) table[i] = int16_t(amplitudeOf[i] >> 1);
     return table;
 }
-constexpr std::array<uint16_t, audibleLog> amplitudeOf = makeAmplitude();
+constexpr std::array<int16_t, 2 * negativeHalf> halfAmplitudeOf = makeHalfAmplitude();
+static_assert(amplitudeOf[audibleLog - 1] == 0, "the last audible entry is already silent");
 
-// One operator's output for a 10-bit wave index and an attenuation in
-// envelope steps; a half-wave operator is silent in the negative half.
-inline int32_t operatorOutput(uint32_t index, int32_t attenuation, bool halfWave) {
-    const uint32_t wave = fullSine[index & 1023];
-    const bool negative = wave & 0x8000;
-    if (halfWave && negative) return 0;
-    const int32_t total = int32_t(wave & 0x7FFF) + attenuation * logPerStep;
-    if (total >= audibleLog) return 0;
-    const int32_t amplitude = amplitudeOf[size_t(total)];
-    return negative ? -amplitude : amplitude;
+// The sine's attenuation over a whole 10-bit wave index, folded out of the
+// quarter table once, with negativeHalf added in the negative half. The
+// half wave has the negative half silent instead.
+constexpr std::array<uint16_t, 1024> makeWave(bool halfWave) {
+    std::array<uint16_t, 1024> table{};
+    for (uint32_t index = 0; index < 1024; ++index) {
+        const uint32_t quarter = (index & 256) ? 255 - (index & 255) : index & 255;
+        const bool negative = index & 512;
+        table[index] = uint16_t(negative ? (halfWave ? audibleLog - 1 : negativeHalf + logSine[quarter]) : logSine[quarter]);
+    }
+    return table;
 }
+constexpr std::array<uint16_t, 1024> fullSine = makeWave(false);
+constexpr std::array<uint16_t, 1024> halfSine = makeWave(true);
+
+// One operator's output for a 10-bit wave index (higher bits ignored) and
+// an attenuation in log units below audibleLog.
+inline int32_t operatorOutput(const uint16_t* wave, uint32_t index, size_t attenuation,
+                              const std::array<int16_t, 2 * negativeHalf>& amplitude = amplitudeOf) {
+    return amplitude[size_t{wave[index & 1023]} + attenuation];
+}
+
+// Tremolo at sample `count`: a 210-step triangle, one step per 64 samples
+// (3.7 Hz), down to 13 envelope steps (4.9 dB).
+constexpr int32_t tremoloAt(uint32_t count) {
+    const uint32_t position = (count >> 6) % 210;
+    return int32_t(position < 105 ? position : 209 - position) >> 3;
+}
+
+// Phases are 20 bits, kept in the top of 32 so that they wrap by themselves.
+constexpr unsigned phaseShift = 12;
 
 }  // namespace
 
@@ -225,36 +249,46 @@ void Vrc7::advance(uint32_t cycles) {
         return;
     }
     const uint64_t past = elapsed - untilSample_;
-    if (past < cyclesPerSample_) {
-        untilSample_ = cyclesPerSample_ - uint32_t(past);
-    } else {
-        sampleCount_ += uint32_t(past / cyclesPerSample_);
-        untilSample_ = cyclesPerSample_ - uint32_t(past % cyclesPerSample_);
-    }
-    step();
+    skip(uint32_t(past / cyclesPerSample_));
+    untilSample_ = cyclesPerSample_ - uint32_t(past % cyclesPerSample_);
+    render(&output_, 1);
 }
 
-void Vrc7::step() {
-    // Tremolo: a 210-step triangle, one step per 64 samples (3.7 Hz), down
-    // to 13 envelope steps (4.9 dB).
-    if ((sampleCount_ >> 6) != tremoloAt_) {
-        tremoloAt_ = sampleCount_ >> 6;
-        const uint32_t position = tremoloAt_ % 210;
-        tremolo_ = int32_t(position < 105 ? position : 209 - position) >> 3;
+void Vrc7::render(int32_t* out, uint32_t count) {
+    std::fill(out, out + count, 0);
+    while (count > 0) {
+        // Vibrato holds for 1024 samples, tremolo for 64: a channel with
+        // tremolo runs in the tremolo's steps.
+        const uint32_t block = std::min(count, 1024 - (sampleCount_ & 1023));
+        const int32_t vibrato = vibratoStep[(sampleCount_ >> 10) & 7];
+        for (uint32_t left = audible_; left != 0; left &= left - 1) {
+            const int c = std::countr_zero(left);
+            Channel& ch = channels_[c];
+            settle(c);
+            if (ch.incrementsAt != vibrato) setIncrements(ch, vibrato);
+            const bool tremolo = ch.op[0].set.tremolo || ch.op[1].set.tremolo;
+            bool sounding = true;
+            for (uint32_t done = 0; done < block && sounding;) {
+                const uint32_t at = sampleCount_ + done;
+                const uint32_t part = tremolo ? std::min(block - done, 64 - (at & 63)) : block;
+                sounding = renderChannel(ch, out + done, part, tremolo ? tremoloAt(at) : 0);
+                done += part;
+            }
+            if (!sounding) audible_ &= ~(1u << c);
+        }
+        out += block;
+        count -= block;
+        sampleCount_ += block;
     }
-    const int32_t tremolo = tremolo_;
-    const int32_t vibrato = vibratoStep[(sampleCount_ >> 10) & 7];
-    int32_t sum = 0;
-    for (uint32_t left = audible_; left != 0; left &= left - 1) {
-        const int c = std::countr_zero(left);
-        Channel& ch = channels_[c];
-        if (ch.stale) settle(c);
-        sum += runChannel(ch, vibrato, tremolo);
-        // A fully released carrier is off; nothing of the channel is heard.
-        if (ch.op[1].stage == Stage::Release && ch.op[1].level == maxLevel) audible_ &= ~(1u << c);
+}
+
+void Vrc7::setIncrements(Channel& ch, int32_t vibratoStep) {
+    ch.incrementsAt = vibratoStep;
+    const int32_t vibrato = int32_t(ch.fnumber) * vibratoStep >> 8;
+    for (Operator& op : ch.op) {
+        const uint32_t f = uint32_t(int32_t(ch.fnumber) + (op.set.vibrato ? vibrato : 0));
+        op.increment = (f << ch.octave) * op.set.multiplier << phaseShift;
     }
-    output_ = sum;
-    ++sampleCount_;
 }
 
 inline void Vrc7::Operator::runEnvelope() {
@@ -280,36 +314,127 @@ inline void Vrc7::Operator::runEnvelope() {
     }
 }
 
-int32_t Vrc7::runChannel(Channel& ch, int32_t vibratoStep, int32_t tremolo) {
+// How many of the next envelope steps, up to `limit`, leave the stage and
+// the whole attenuation as they are: the samples that can be made with
+// one attenuation. A stage's end and the limits of the level fall on
+// whole steps, so only the attack needs running step by step.
+uint32_t Vrc7::Operator::steadyFor(uint32_t limit) const {
+    uint32_t increment = 0;
+    switch (stage) {
+    case Stage::Attack: {
+        if (set.attack == 0) return limit;
+        uint32_t next = level, count = 0;
+        for (; count < limit; ++count) {
+            const uint64_t fall = (uint64_t(next >> 2) + 65536u) * set.attack >> 16;
+            if (fall >= next || ((next - uint32_t(fall)) ^ level) >> 16) break;
+            next -= uint32_t(fall);
+        }
+        return count;
+    }
+    case Stage::Decay:
+        // Just out of the attack, the level may stand at the sustain level.
+        if (level >= set.sustainLevel) return 0;
+        increment = set.decay;
+        break;
+    case Stage::Sustain: increment = set.sustain; break;
+    case Stage::Release: increment = set.release; break;
+    }
+    if (increment == 0 || level >= maxLevel) return limit;
+    const uint32_t room = (level | 0xFFFF) - level;
+    return increment > room ? 0 : std::min(limit, room / increment);
+}
+
+// Takes `count` envelope steps that steadyFor allowed.
+void Vrc7::Operator::runSteady(uint32_t count) {
+    switch (stage) {
+    case Stage::Attack:
+        if (set.attack == 0) return;
+        for (; count > 0; --count) level -= uint32_t((uint64_t(level >> 2) + 65536u) * set.attack >> 16);
+        return;
+    case Stage::Decay: level += count * set.decay; return;
+    case Stage::Sustain: level = std::min(level + count * set.sustain, maxLevel); return;
+    case Stage::Release: level = std::min(level + count * set.release, maxLevel); return;
+    }
+}
+
+namespace {
+
+// What the sample loop of one channel works on.
+struct Voice {
+    const uint16_t* modWave;
+    const uint16_t* carWave;
+    uint32_t modPhase, carPhase, modIncrement, carIncrement;
+    int32_t last, before;  // the modulator's last two outputs
+    unsigned feedbackShift;
+};
+
+// Adds `count` samples of a channel at fixed attenuations to `out`. Feedback
+// F gives a phase swing of pi/16 * 2^(F-1) from the average of the
+// modulator's last two outputs; the modulator swings the carrier by up to
+// 4 pi. Without feedback the samples do not wait on one another.
+template <bool feedback>
+void runVoice(Voice& v, int32_t* out, uint32_t count, size_t modAttenuation, size_t carAttenuation) {
+    uint32_t modPhase = v.modPhase, carPhase = v.carPhase;
+    int32_t last = v.last, before = v.before;
+    for (int32_t* end = out + count; out != end; ++out) {
+        int32_t swing;
+        if (feedback) {
+            const int32_t modOut = operatorOutput(v.modWave, (modPhase >> 22) + uint32_t((last + before) >> v.feedbackShift),
+                                                  modAttenuation);
+            before = last;
+            last = modOut;
+            swing = modOut >> 1;
+        } else {
+            swing = operatorOutput(v.modWave, modPhase >> 22, modAttenuation, halfAmplitudeOf);
+        }
+        *out += operatorOutput(v.carWave, (carPhase >> 22) + uint32_t(swing), carAttenuation);
+        modPhase += v.modIncrement;
+        carPhase += v.carIncrement;
+    }
+    if (!feedback) {
+        // The last two outputs, kept for feedback a new patch may bring.
+        before = count > 1 ? operatorOutput(v.modWave, (modPhase - 2 * v.modIncrement) >> 22, modAttenuation) : last;
+        last = operatorOutput(v.modWave, (modPhase - v.modIncrement) >> 22, modAttenuation);
+    }
+    v.modPhase = modPhase;
+    v.carPhase = carPhase;
+    v.last = last;
+    v.before = before;
+}
+
+}  // namespace
+
+// Adds the channel's next `count` samples to `out`. Returns false when the
+// carrier is fully released: the channel is off after the sample that
+// took it there.
+bool Vrc7::renderChannel(Channel& ch, int32_t* out, uint32_t count, int32_t tremolo) {
     Operator& mod = ch.op[0];
     Operator& car = ch.op[1];
-    mod.runEnvelope();
-    car.runEnvelope();
-
-    // Feedback F gives a phase swing of pi/16 * 2^(F-1) from the average of
-    // the modulator's last two outputs; the modulator swings the carrier by
-    // up to 4 pi.
-    const int32_t self = ch.feedbackShift ? (ch.feedback[0] + ch.feedback[1]) >> ch.feedbackShift : 0;
-    const int32_t modOut = operatorOutput((mod.phase >> 10) + uint32_t(self),
-                                          int32_t(mod.level >> 16) + mod.set.attenuation + (mod.set.tremolo ? tremolo : 0),
-                                          mod.set.halfWave);
-    ch.feedback[1] = ch.feedback[0];
-    ch.feedback[0] = modOut;
-    const int32_t carOut = operatorOutput((car.phase >> 10) + uint32_t(modOut >> 1),
-                                          int32_t(car.level >> 16) + car.set.attenuation + (car.set.tremolo ? tremolo : 0),
-                                          car.set.halfWave);
-
-    if (ch.incrementsAt != vibratoStep) {
-        ch.incrementsAt = vibratoStep;
-        const int32_t vibrato = int32_t(ch.fnumber) * vibratoStep >> 8;
-        for (Operator* op : {&mod, &car}) {
-            const uint32_t f = uint32_t(int32_t(ch.fnumber) + (op->set.vibrato ? vibrato : 0));
-            op->increment = (f << ch.octave) * op->set.multiplier;
-        }
+    Voice voice{(mod.set.halfWave ? halfSine : fullSine).data(), (car.set.halfWave ? halfSine : fullSine).data(),
+                mod.phase, car.phase, mod.increment, car.increment, ch.feedback[0], ch.feedback[1], ch.feedbackShift};
+    auto attenuation = [tremolo](const Operator& op) {
+        const int32_t steps = int32_t(op.level >> 16) + op.set.attenuation + (op.set.tremolo ? tremolo : 0);
+        return size_t(std::min(steps * logPerStep, audibleLog - 1));
+    };
+    bool sounding = true;
+    for (uint32_t done = 0; done < count && sounding;) {
+        mod.runEnvelope();
+        car.runEnvelope();
+        sounding = car.stage != Stage::Release || car.level != maxLevel;
+        const uint32_t run = sounding ? 1 + car.steadyFor(mod.steadyFor(count - done - 1)) : 1;
+        if (ch.feedbackShift)
+            runVoice<true>(voice, out + done, run, attenuation(mod), attenuation(car));
+        else
+            runVoice<false>(voice, out + done, run, attenuation(mod), attenuation(car));
+        mod.runSteady(run - 1);
+        car.runSteady(run - 1);
+        done += run;
     }
-    mod.phase = (mod.phase + mod.increment) & 0xFFFFF;
-    car.phase = (car.phase + car.increment) & 0xFFFFF;
-    return carOut;
+    ch.feedback[0] = voice.last;
+    ch.feedback[1] = voice.before;
+    mod.phase = voice.modPhase;
+    car.phase = voice.carPhase;
+    return sounding;
 }
 
 namespace {
@@ -318,10 +443,13 @@ namespace {
 // loud, peak to peak, as a NES pulse at volume 15 (0.149).
 constexpr float kVrc7Step = 0.1494f * 1.5f / 8192;
 
+// The chip makes its samples a block at a time between register writes and
+// hands them to a sampled line; while it is silent it only counts them.
 class Vrc7Chip : public SoundChip {
 public:
     explicit Vrc7Chip(const ChipContext& context)
-        : line_(context.mixer.addLine(kVrc7Step)), cpuHz_(context.cpuHz), core_(cpuHz_)
+        : cpuHz_(context.cpuHz), core_(cpuHz_), line_(context.mixer.addSampledLine(kVrc7Step, core_.period())),
+          nextSample_(core_.period())
     {
         context.memory.claimWrite(0x9010, 0x9010, *this, true);
         context.memory.claimWrite(0x9030, 0x9030, *this, true);
@@ -329,9 +457,24 @@ public:
     void reset() override
     {
         core_ = Vrc7(cpuHz_);
-        now_ = 0;
+        nextSample_ = core_.period();
     }
-    void runUntil(Cycle time) override { runCore<level>(core_, now_, time, line_); }
+    // Makes the samples due up to and at `time`.
+    void runUntil(Cycle time) override
+    {
+        const uint64_t end = uint64_t(std::max<Cycle>(time, 0)) << 16;
+        const uint32_t period = core_.period();
+        while (nextSample_ <= end) {
+            const uint32_t count = uint32_t(std::min<uint64_t>(kBlock, (end - nextSample_) / period + 1));
+            if (core_.silent() && line_.level() == 0) {
+                core_.skip(count);
+            } else {
+                core_.render(samples_.data(), count);
+                line_.addSamples(nextSample_, samples_.data(), count);
+            }
+            nextSample_ += uint64_t(count) * period;
+        }
+    }
     void write(uint16_t address, uint8_t value, Cycle time) override
     {
         runUntil(time);
@@ -339,12 +482,13 @@ public:
     }
 
 private:
-    static float level(const Vrc7& core) { return float(core.output()); }
+    static constexpr uint32_t kBlock = 256;
 
-    OutputLine& line_;
     double cpuHz_;
     Vrc7 core_;
-    Cycle now_ = 0;
+    SampledLine& line_;
+    uint64_t nextSample_;  // CPU cycle of the next sample, 16 fraction bits
+    std::array<int32_t, kBlock> samples_;
 };
 
 }  // namespace

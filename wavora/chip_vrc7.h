@@ -22,6 +22,15 @@ public:
     void advance(uint32_t cycles);
     int32_t output() const { return output_; }
 
+    // The same samples in blocks, for a caller that keeps the time itself:
+    // one sample every period() CPU cycles (16 fraction bits), the first at
+    // one period after power-up. render makes the next `count` samples;
+    // skip passes over `count` samples while silent().
+    uint32_t period() const { return cyclesPerSample_; }
+    void render(int32_t* out, uint32_t count);
+    void skip(uint32_t count) { sampleCount_ += count; }
+    bool silent() const { return audible_ == 0; }
+
     static constexpr double chipHz = 3579545.0 / 72.0;
     // The longest stretch untilChange() gives while every channel is silent.
     static constexpr uint32_t silentStretch = 1u << 20;
@@ -38,12 +47,14 @@ private:
         bool instantAttack = false, vibrato = false, tremolo = false, halfWave = false, sustained = false;
     };
     struct Operator {
-        uint32_t phase = 0;      // 20 bits; the top 10 index the wave
+        uint32_t phase = 0;      // the top 10 of 32 bits index the wave
         uint32_t increment = 0;  // phase step per sample at the current vibrato
         uint32_t level = 127u << 16;  // attenuation in 0.375 dB steps, 16 fraction bits
         Stage stage = Stage::Release;
         Setting set;
         void runEnvelope();
+        uint32_t steadyFor(uint32_t limit) const;
+        void runSteady(uint32_t count);
     };
     struct Channel {
         Operator op[2];          // modulator, carrier
@@ -59,8 +70,8 @@ private:
     void keyChange(int channel, bool on);
     const uint8_t* patch(int channel) const;
     void settle(int channel);
-    void step();
-    int32_t runChannel(Channel& ch, int32_t vibratoStep, int32_t tremolo);
+    static void setIncrements(Channel& ch, int32_t vibratoStep);
+    bool renderChannel(Channel& ch, int32_t* out, uint32_t count, int32_t tremolo);
 
     uint8_t regs_[0x40] = {};
     uint8_t select_ = 0;
@@ -68,8 +79,6 @@ private:
     uint32_t cyclesPerSample_;   // CPU cycles per chip sample, 16 fraction bits
     uint32_t untilSample_;       // the same unit
     uint32_t sampleCount_ = 0;   // drives both low-frequency oscillators
-    uint32_t tremoloAt_ = ~0u;   // the tremolo step (sampleCount_ / 64) tremolo_ is for
-    int32_t tremolo_ = 0;
     int32_t output_ = 0;
     uint32_t audible_ = 0;       // a bit per channel whose carrier is not fully released
 };

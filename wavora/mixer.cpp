@@ -24,6 +24,7 @@ void Mixer::configure(uint32_t cpuHz, int32_t rate)
     synth_.configure(cpuHz, rate);
     filter_.configure(rate, kSampleScale);
     filtered_.configure(cpuHz, rate);
+    sampled_.configure(cpuHz, rate);
     for (OutputLine& line : lines_) line.silence();
 }
 
@@ -31,8 +32,10 @@ void Mixer::takeSamples(int16_t* out, int count)
 {
     count = std::clamp(count, 0, BandLimitedSynth::kMaxSamples);
     filtered_.addTo(synth_.differences(), count);
+    sampled_.addTo(synth_.differences(), count);
     if (out) filter_.run(synth_.differences(), out, count);
     synth_.discard(count, out != nullptr);
+    sampled_.discard(count);
 }
 
 }  // namespace wavora

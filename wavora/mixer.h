@@ -5,7 +5,8 @@
 //
 // A source that makes one value per internal sample (an FM chip, say) sets
 // its line at each of its own sample times; the band-limited steps then
-// resample it to the output rate.
+// resample it to the output rate. A sampled line does the same more
+// cheaply where the output rate allows (sampled_line.h).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "clock.h"
 #include "filtered_line.h"
 #include "output_filter.h"
+#include "sampled_line.h"
 
 namespace wavora {
 
@@ -42,6 +44,9 @@ public:
     OutputLine& addLine(float gain);
     // A line whose level passes a first-order low-pass at `cutoffHz` first.
     OutputLine& addFilteredLine(float gain, double cutoffHz);
+    // A line for a source that makes a level every `period` CPU cycles (16
+    // fraction bits); see sampled_line.h.
+    SampledLine& addSampledLine(float gain, uint32_t period) { return sampled_.add(synth_, gain, period); }
     // Empties the output and sets every line to level 0 at time 0.
     void configure(uint32_t cpuHz, int32_t rate);
     // The first CPU cycle whose steps no longer reach the next `count` samples.
@@ -54,6 +59,7 @@ private:
     std::deque<OutputLine> lines_;
     FilteredSignals filtered_;
     OutputFilter filter_;
+    SampledLines sampled_;
 };
 
 }  // namespace wavora
