@@ -78,8 +78,8 @@ int prefixradix(int c) {
 
 void symbolref(struct expr* e, int c) {
     char id[NCPS];
-    getid(id, c);
-    sym* s = lookup(id);
+    uint32_t h = getidhash(id, c);
+    sym* s = lookup(id, h);
     e->mode = 1;
     if (s->type != SYM_UNDEFINED) {
         e->mode = s->type;

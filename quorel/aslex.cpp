@@ -138,7 +138,8 @@ namespace {
 
 // Stores the token that begins with ch (or the next non-blank letter when ch
 // is negative) and goes on while characters have one of the classes `cont`.
-void gettoken(char* id, int ch, uint8_t cont) {
+// Returns the namehash of what it stored, worked out on the way.
+uint32_t gettoken(char* id, int ch, uint8_t cont) {
     if (ch < 0) {
         ch = getnb();
         if (!(ctype[ch] & CT_LETTER)) qerr();
@@ -146,21 +147,28 @@ void gettoken(char* id, int ch, uint8_t cont) {
     char* p = id;
     char* end = id + NCPS - 1;
     *p++ = static_cast<char>(ch);
+    uint32_t h = namestep(0, ch);
     // The scan runs on ip directly; it stops where get() would hand out a
     // character outside `cont`, and steps over it exactly as get() and
     // unget() would.
     const char* q = ip;
     int c;
     while ((c = *q & 0x7F, ctype[c] & cont)) {
-        if (p < end) *p++ = static_cast<char>(c);
+        if (p < end) {
+            *p++ = static_cast<char>(c);
+            h = namestep(h, c);
+        }
         ++q;
     }
     if (c == 0 && *q != 0) ++q;  // a byte that reads as NUL is consumed
     ip = const_cast<char*>(q);
     *p = 0;
+    return h;
 }
 
 }  // namespace
+
+uint32_t getidhash(char* id, int ch) { return gettoken(id, ch, CT_LETTER | CT_DIGIT); }
 
 void getid(char* id, int ch) { gettoken(id, ch, CT_LETTER | CT_DIGIT); }
 

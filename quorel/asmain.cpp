@@ -267,14 +267,14 @@ void locallabel(int ch) {
 }
 
 // A label; returns false while lines are being skipped.
-bool label(const char* id) {
+bool label(const char* id, uint32_t h) {
     bool global = false;
     if (*ip == ':') {
         get();
         global = true;
     }
     if (flevel) return false;
-    symp = lookup(id);
+    symp = lookup(id, h);
     if (std::strcmp(id, ".") == 0) {
         err('.');
     } else {
@@ -295,7 +295,7 @@ bool label(const char* id) {
 }
 
 // An assignment; returns false while lines are being skipped.
-bool assign(const char* id) {
+bool assign(const char* id, uint32_t h) {
     bool global = false;
     if (*ip == '=') {
         get();
@@ -305,7 +305,7 @@ bool assign(const char* id) {
     struct expr e;
     clrexpr(&e);
     expr(&e, 0);
-    sym* s = lookup(id);
+    sym* s = lookup(id, h);
     if (s == &dot) {
         outall();
         // Only "." plus an offset in the current area can move the counter.
@@ -585,9 +585,9 @@ void endifdir() {
 
 // Performs one keyword statement; returns false when the rest of the line
 // is to be ignored.
-bool keyword(const char* id) {
+bool keyword(const char* id, uint32_t h) {
     lmode = flevel ? LIST_SOURCE : LIST_CODE;
-    mne* mp = mlookup(id);
+    mne* mp = mlookup(id, h);
     if (!mp) {
         if (!flevel) err('o');
         return false;
@@ -658,16 +658,16 @@ void asmbl() {
             qerr();
         }
         char id[NCPS];
-        getid(id, ch);
+        uint32_t h = getidhash(id, ch);
         int c = getnb();
         bool goon;
         if (c == ':')
-            goon = label(id);
+            goon = label(id, h);
         else if (c == '=')
-            goon = assign(id);
+            goon = assign(id, h);
         else {
             unget(c);
-            goon = keyword(id);
+            goon = keyword(id, h);
         }
         if (!goon) return;
     }

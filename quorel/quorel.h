@@ -230,7 +230,7 @@ constexpr int NERR = 3;            // error letters kept per line
 constexpr int NINCNAME = 160;      // bytes of the include-name buffer
 constexpr int NTXT = 16;           // bytes of the pending text record
 constexpr int NREL = 16;           // bytes of the pending relocation record
-constexpr int POOLCHUNK = 1024;    // bytes of a name-pool chunk
+constexpr int POOLCHUNK = 65536;   // bytes of a chunk of the record and name pool
 
 extern const char* const VERSION;  // "V02.10"
 
@@ -418,6 +418,8 @@ int getnb();
 int endline();
 int more();
 void getid(char* id, int ch);
+// getid, returning the namehash of the name it stored.
+uint32_t getidhash(char* id, int ch);
 void getst(char* id, int ch);
 int getmap(int d);
 // Line number and file name of the current line. A line that opens include
@@ -439,8 +441,15 @@ uint32_t localnum();
 // Tables (assym). `newrec` is the allocator of every record.
 int hash(const char* name, int exact);
 int symeq(const char* a, const char* b, int exact);
+// The hash by which names are indexed, taken over the case-folded name so
+// that it serves the symbols with and without case sensitivity and the
+// keywords alike. The scanner works it out one character at a time.
+inline uint32_t namestep(uint32_t h, int c) { return h * 33 + static_cast<unsigned char>(ccase[c & 0x7F]); }
+uint32_t namehash(const char* name);
 sym* lookup(const char* name);
+sym* lookup(const char* name, uint32_t h);  // h: namehash(name)
 mne* mlookup(const char* name);
+mne* mlookup(const char* name, uint32_t h);
 area* alookup(const char* name);
 area* newarea(const char* name, int32_t flags);   // the next area of the list
 area* areanumber(int number);                     // the area of that number
