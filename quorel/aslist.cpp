@@ -41,30 +41,40 @@ constexpr listfmt listfmts[] = {
 
 const listfmt& fmt() { return listfmts[xflag >= 0 && xflag <= 2 ? xflag : 0]; }
 
-textline text;
+textout* text = nullptr;  // the stream being written
 
 void put(const numfield& f, unsigned v) {
-    text.blanks(f.lead);
-    text.num(v, fmt().radix, f.width, f.pad);
+    text->blanks(f.lead);
+    text->num(v, fmt().radix, f.width, f.pad);
 }
 
 unsigned u16(int v) { return static_cast<unsigned>(v) & 0xFFFF; }
 
 // The line number and the source text that end a listing line.
 void tail(int gap) {
-    text.blanks(gap);
-    text.num(static_cast<unsigned>(line), 10, 5, ' ');
-    text.ch(' ');
-    text.str(ib);
-    text.ch('\n');
-    text.write(lfp);
+    text->blanks(gap);
+    text->num(static_cast<unsigned>(line), 10, 5, ' ');
+    text->ch(' ');
+    text->str(ib);
+    text->ch('\n');
+    text->done();
 }
 
 void header(FILE* fp) {
     ++page;
-    std::fprintf(fp, "\fPellux Assembler %s  (%s), page %u.\n", VERSION, cpu, static_cast<unsigned>(page));
-    std::fprintf(fp, "%s\n", tb);
-    std::fprintf(fp, "%s\n\n", stb);
+    textout& t = textof(fp);
+    t.str("\fPellux Assembler ");
+    t.str(VERSION);
+    t.str("  (");
+    t.str(cpu);
+    t.str("), page ");
+    t.num(static_cast<unsigned>(page), 10, 0, ' ');
+    t.str(".\n");
+    t.str(tb);
+    t.ch('\n');
+    t.str(stb);
+    t.str("\n\n");
+    t.done();
     lop = 5;
 }
 
@@ -72,17 +82,17 @@ void symentry(const sym* s) {
     const listfmt& f = fmt();
     if (s->area) {
         put(f.symarea, static_cast<unsigned>(s->area->number));
-        text.ch(' ');
+        text->ch(' ');
     } else {
-        text.blanks(4);
+        text->blanks(4);
     }
-    text.field(s->name, wflag ? 60 : 8);
-    text.ch(s->flags & SYM_ASSIGNED ? '=' : ' ');
+    text->field(s->name, wflag ? 60 : 8);
+    text->ch(s->flags & SYM_ASSIGNED ? '=' : ' ');
     if (s->type == SYM_UNDEFINED) {
-        text.str(f.symundef);
+        text->str(f.symundef);
     } else {
         put(f.symval, u16(s->value));
-        text.ch(' ');
+        text->ch(' ');
     }
 }
 
@@ -92,7 +102,7 @@ int symflags(const sym* s) {
     for (auto [on, letter] : {std::pair{(s->flags & SYM_GLOBAL) != 0, 'G'}, std::pair{s->area != nullptr, 'R'},
                               std::pair{s->type == SYM_UNDEFINED, 'X'}}) {
         if (!on) continue;
-        text.ch(letter);
+        text->ch(letter);
         ++n;
     }
     return n;
@@ -100,17 +110,18 @@ int symflags(const sym* s) {
 
 void areatable(FILE* fp) {
     const listfmt& f = fmt();
+    text = &textof(fp);
     for (int i = 0; i <= areap->number; ++i) {
         const area* a = areanumber(i);
         put(f.arnum, static_cast<unsigned>(a->number));
-        text.ch(' ');
-        text.field(a->name, wflag ? 40 : 8);
-        text.str("   size ");
-        text.num(u16(a->size), f.radix, f.arsize, ' ');
-        text.str("   flags ");
-        text.num(static_cast<unsigned>(a->flags), f.radix, 0, ' ');
-        text.ch('\n');
-        text.write(fp);
+        text->ch(' ');
+        text->field(a->name, wflag ? 40 : 8);
+        text->str("   size ");
+        text->num(u16(a->size), f.radix, f.arsize, ' ');
+        text->str("   flags ");
+        text->num(static_cast<unsigned>(a->flags), f.radix, 0, ' ');
+        text->ch('\n');
+        text->done();
     }
 }
 
@@ -146,33 +157,34 @@ void slew(FILE* fp, int paginate) {
     if (lop++ >= 60 && paginate) header(fp);
 }
 
-void list2(int mark) { text.ch(relmark(mark)); }
+void list2(int mark) { text->ch(relmark(mark)); }
 
 void list1(const uint8_t* bytes, const int* marks, int n, int fill) {
     const listfmt& f = fmt();
     int shown = std::min(n, f.perline);
     for (int i = 0; i < shown; ++i) {
         list2(marks[i]);
-        text.byte(bytes[i], f.radix);
+        text->byte(bytes[i], f.radix);
     }
-    if (fill) text.blanks((f.perline - shown) * (f.bytewidth + 1));
+    if (fill) text->blanks((f.perline - shown) * (f.bytewidth + 1));
 }
 
 void list() {
     if (!lfp || lmode == LIST_NONE) return;
+    text = &textof(lfp);
     const char* name;
     line = linepos(&name);
     slew(lfp, pflag);
 
     const listfmt& f = fmt();
-    for (int i = 0; i < 2; ++i) text.ch(eb + i < ep ? eb[i] : ' ');
+    for (int i = 0; i < 2; ++i) text->ch(eb + i < ep ? eb[i] : ' ');
 
     switch (lmode) {
     case LIST_SOURCE:
         tail(24);
         break;
     case LIST_VALUE:
-        text.blanks(f.valuelead);
+        text->blanks(f.valuelead);
         put(f.value, u16(laddr));
         tail(f.valuegap);
         break;
@@ -190,10 +202,10 @@ void list() {
         tail(1);
         for (int i = f.perline; i < n; i += f.perline) {
             slew(lfp, 0);
-            text.blanks(f.contlead);
+            text->blanks(f.contlead);
             list1(cb + i, cbt + i, n - i, 0);
-            text.ch('\n');
-            text.write(lfp);
+            text->ch('\n');
+            text->done();
         }
         break;
     }
@@ -204,6 +216,7 @@ void lstsym(FILE* fp) {
     setname(stb, symtbl, NCPS);
     if (fp == tfp) page = 0;
     header(fp);
+    text = &textof(fp);
 
     int count = 0;
     for (sym* chain : symhash)
@@ -211,7 +224,7 @@ void lstsym(FILE* fp) {
             if (s != &dot) ++count;
     sortkey* table = static_cast<sortkey*>(std::malloc(sizeof(sortkey) * static_cast<size_t>(count > 0 ? count : 1)));
     if (!table) {
-        std::fputs("Insufficient space to build Symbol Table.\n", fp);
+        text->str("Insufficient space to build Symbol Table.\n");
         return;
     }
     int n = 0;
@@ -228,24 +241,24 @@ void lstsym(FILE* fp) {
         symentry(table[i].s);
         int letters = symflags(table[i].s);
         if (wflag) {
-            text.ch('\n');
-            text.write(fp);
+            text->ch('\n');
+            text->done();
             ++lop;
             continue;
         }
         if (i % 3 != 2) {
             if (i != n - 1) {
-                text.blanks(4 - letters);
-                text.str("| ");
+                text->blanks(4 - letters);
+                text->str("| ");
             }
         } else {
-            text.ch('\n');
-            text.write(fp);
+            text->ch('\n');
+            text->done();
             if (lop++ >= 60 && pflag) header(fp);
         }
     }
-    if (!wflag) text.ch('\n');
-    text.write(fp);
+    if (!wflag) text->ch('\n');
+    text->done();
     std::free(table);
 
     setname(stb, aretbl, NCPS);

@@ -11,9 +11,14 @@
 
 namespace {
 
+// One text stream for each of the three output files.
+textout streams[3];
+
 void closeall() {
     for (FILE** f : {&lfp, &ofp, &tfp}) {
-        if (*f) std::fclose(*f);
+        if (!*f) continue;
+        textof(*f).flush();
+        std::fclose(*f);
         *f = nullptr;
     }
     for (FILE*& f : sfp) {
@@ -136,6 +141,18 @@ void assemble() {
 }
 
 }  // namespace
+
+textout& textof(FILE* fp) {
+    for (textout& t : streams)
+        if (t.fp == fp) return t;
+    for (textout& t : streams) {
+        if (!t.fp) {
+            t.fp = fp;
+            return t;
+        }
+    }
+    return streams[0];  // not reached: there are only three files
+}
 
 void usage(int status) {
     std::fprintf(stderr, "\nQUOREL+ Assembler %s\n\n", VERSION);

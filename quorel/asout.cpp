@@ -34,7 +34,7 @@ void relentry(const struct expr* e, int m) {
 }
 
 // Appends " XX" (in the object radix) for each of the n bytes at p.
-void putbytes(textline& t, const uint8_t* p, int n) {
+void putbytes(textout& t, const uint8_t* p, int n) {
     int r = fmt().radix;
     for (int i = 0; i < n; ++i) {
         t.ch(' ');
@@ -45,14 +45,14 @@ void putbytes(textline& t, const uint8_t* p, int n) {
 // Writes the pending text record and its relocation record, tagged `tag`,
 // with one call, and empties both.
 void putrecord(char tag) {
-    textline t;
+    textout& t = textof(ofp);
     t.ch('T');
     putbytes(t, txt, static_cast<int>(txtp - txt));
     t.ch('\n');
     t.ch(tag);
     putbytes(t, rel, static_cast<int>(relp - rel));
     t.ch('\n');
-    t.write(ofp);
+    t.done();
     txtp = txt;
     relp = rel;
 }
@@ -178,7 +178,7 @@ void outrw(struct expr* e, int rbits) {
 }
 
 void outarea(const area* a) {
-    textline t;
+    textout& t = textof(ofp);
     t.str("A ");
     t.str(a->name);
     t.str(" size ");
@@ -186,17 +186,17 @@ void outarea(const area* a) {
     t.str(" flags ");
     t.num(static_cast<unsigned>(a->flags), fmt().radix, 0, ' ');
     t.ch('\n');
-    t.write(ofp);
+    t.done();
 }
 
 void outsym(sym* s) {
-    textline t;
+    textout& t = textof(ofp);
     t.str("S ");
     t.str(s->name);
     t.str(s->type == SYM_UNDEFINED ? " Ref" : " Def");
     t.num(static_cast<unsigned>(s->value) & 0xFFFF, fmt().radix, fmt().wordwidth, '0');
     t.ch('\n');
-    t.write(ofp);
+    t.done();
 }
 
 void outgsd() {
@@ -208,16 +208,24 @@ void outgsd() {
     int nareas = areap->number + 1;
 
     if (xflag >= 0 && xflag <= 2) {
-        std::fprintf(ofp, "%c%c\n", fmt().tag, hilo ? 'H' : 'L');
-        textline t;
+        textout& t = textof(ofp);
+        t.ch(fmt().tag);
+        t.ch(hilo ? 'H' : 'L');
+        t.ch('\n');
         t.str("H ");
         t.num(static_cast<unsigned>(nareas), fmt().radix, 0, ' ');
         t.str(" areas ");
         t.num(static_cast<unsigned>(globals.size()), fmt().radix, 0, ' ');
         t.str(" global symbols\n");
-        t.write(ofp);
+        t.done();
     }
-    if (module[0]) std::fprintf(ofp, "M %s\n", module);
+    if (module[0]) {
+        textout& t = textof(ofp);
+        t.str("M ");
+        t.str(module);
+        t.ch('\n');
+        t.done();
+    }
 
     int number = 0;
     auto symbols = [&](const area* a) {

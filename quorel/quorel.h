@@ -78,12 +78,16 @@ inline void setname(char* dst, const char* src, size_t size) {
     dst[n] = 0;
 }
 
-// A line of listing or object text, built in place and written with one
-// call: formatting every field through the stream would dominate the run
-// time of a big assembly.
-struct textline {
-    char s[512];
+// The text of one output file, built in place with hand-written number
+// formatting and handed to the file in large blocks: formatting every field
+// through printf, or writing every line with a call of its own, would
+// dominate the run time of a big assembly. No line of the assembler's
+// output comes near LINEROOM characters.
+struct textout {
+    static constexpr int LINEROOM = 1024;
+    FILE* fp = nullptr;
     int n = 0;
+    char s[1 << 17];
 
     void ch(char c) {
         if (n < static_cast<int>(sizeof s)) s[n++] = c;
@@ -121,11 +125,19 @@ struct textline {
     }
     // A byte as "%02X", "%03o" or "%03u".
     void byte(unsigned v, int radix);
-    void write(FILE* fp) {
-        std::fwrite(s, 1, static_cast<size_t>(n), fp);
+    // Ends one or more whole lines; the text goes to the file once the
+    // block has less than LINEROOM left.
+    void done() {
+        if (n > static_cast<int>(sizeof s) - LINEROOM) flush();
+    }
+    void flush() {
+        if (fp && n) std::fwrite(s, 1, static_cast<size_t>(n), fp);
         n = 0;
     }
 };
+
+// The text stream of the listing, object or symbol file fp.
+textout& textof(FILE* fp);
 
 // The digits of every byte value in one radix, as the listing and the
 // object file show them.
@@ -150,7 +162,7 @@ inline constexpr bytedigits hexbytes = makebytedigits(16);
 inline constexpr bytedigits octbytes = makebytedigits(8);
 inline constexpr bytedigits decbytes = makebytedigits(10);
 
-inline void textline::byte(unsigned v, int radix) {
+inline void textout::byte(unsigned v, int radix) {
     if (n + 3 > static_cast<int>(sizeof s)) return;
     const bytedigits& d = radix == 16 ? hexbytes : radix == 8 ? octbytes : decbytes;
     std::memcpy(s + n, d.text[v & 0xFF].data(), 3);
