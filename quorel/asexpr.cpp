@@ -11,10 +11,8 @@ int32_t fold(uint32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v))
 
 uint32_t low16(int32_t v) { return static_cast<uint16_t>(v); }
 
-// A local symbol reference n$ of the current scope; the digits are at ip.
-void localref(struct expr* e) {
-    uint32_t n = localnum();
-    get();  // the '$' seen ahead
+// A local symbol reference n$ of the current scope, n already read.
+void localref(struct expr* e, uint32_t n) {
     e->mode = 1;
     if (const locsym* l = findlocal(symp, n)) {
         e->base = l->area;
@@ -22,13 +20,6 @@ void localref(struct expr* e) {
     } else {
         err('u');
     }
-}
-
-// True when the decimal digits at ip end in '$'.
-bool localahead() {
-    const char* p = ip;
-    while (ctype[*p & 0x7F] & CT_DEC) ++p;
-    return (*p & 0x7F) == '$';
 }
 
 // The value of each character as a digit; 99 for a character that is no
@@ -65,6 +56,15 @@ void number(struct expr* e, int r) {
     ip = const_cast<char*>(p);
     e->value = fold(v);
 }
+
+// The priority of each binary operator; 0 for every other character.
+constexpr std::array<uint8_t, 128> opprio = [] {
+    std::array<uint8_t, 128> t{};
+    for (auto [op, prio] : {std::pair{'*', 10}, {'/', 10}, {'%', 10}, {'+', 7}, {'-', 7}, {'<', 5}, {'>', 5},
+                            {'^', 4}, {'&', 3}, {'|', 1}})
+        t[static_cast<size_t>(op)] = static_cast<uint8_t>(prio);
+    return t;
+}();
 
 int prefixradix(int c) {
     switch (c) {
@@ -123,17 +123,7 @@ int32_t absexpr() {
     return e.value;
 }
 
-int oprio(int ch) {
-    switch (ch) {
-    case '*': case '/': case '%': return 10;
-    case '+': case '-': return 7;
-    case '<': case '>': return 5;
-    case '^': return 4;
-    case '&': return 3;
-    case '|': return 1;
-    default: return 0;
-    }
-}
+int oprio(int ch) { return opprio[ch & 0x7F]; }
 
 int digit(int c, int r) {
     if (r != 2 && r != 8 && r != 10 && r != 16) return -1;
@@ -144,15 +134,14 @@ int digit(int c, int r) {
 void expr(struct expr* e, int n) {
     term(e);
     for (;;) {
-        int ch = getnb();
-        if (!(ctype[ch] & CT_OPERATOR) || oprio(ch) <= n) {
-            unget(ch);
-            return;
-        }
+        int ch = peeknb();
+        int prio = opprio[ch];
+        if (prio <= n) return;
+        ++ip;
         if ((ch == '<' || ch == '>') && get() != ch) qerr();
         struct expr r;
         clrexpr(&r);
-        expr(&r, oprio(ch));
+        expr(&r, prio);
         e->reloc |= r.reloc;
         uint32_t a = low16(e->value);
         uint32_t b = low16(r.value);
@@ -206,24 +195,38 @@ void expr(struct expr* e, int n) {
 void term(struct expr* e) {
     int c = getnb();
     while (c == '+' || c == '#') c = getnb();
-    // Numbers first: they are the most common terms.
+    // Numbers first: they are the most common terms. The decimal digits
+    // are read at once; they make a local symbol when "$" follows them,
+    // and the number itself in radix 10 unless a radix letter follows a
+    // first "0".
     if (ctype[c] & CT_DIGIT) {
-        unget(c);
-        if (localahead()) {
-            localref(e);
+        const char* start = ip - 1;
+        const char* p = start;
+        uint32_t v = 0;
+        uint32_t d;
+        while ((d = static_cast<uint32_t>((*p & 0x7F) - '0')) < 10) {
+            v = v * 10 + d;
+            ++p;
+        }
+        int stop = *p & 0x7F;
+        if (stop == '$') {
+            ip = const_cast<char*>(p + 1);
+            localref(e, v);
             return;
         }
-        get();
-        int r = 0;
-        if (c == '0') {
-            r = prefixradix(*ip & 0x7F);
-            if (r) get();
+        int r = c == '0' && p == start + 1 ? prefixradix(stop) : 0;
+        if (r) {
+            ip = const_cast<char*>(p + 1);
+            number(e, r);
+        } else if (radix == 10) {
+            e->mode = 1;
+            if (stop == 0 && *p != 0) ++p;  // a byte that reads as NUL is consumed
+            ip = const_cast<char*>(p);
+            e->value = fold(v);
+        } else {
+            ip = const_cast<char*>(start);
+            number(e, radix);
         }
-        if (!r) {
-            unget(c);
-            r = radix;
-        }
-        number(e, r);
         return;
     }
     if (c == '(') {

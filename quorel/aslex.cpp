@@ -119,27 +119,48 @@ int getnb() {
     return c;
 }
 
+int peeknb() {
+    const char* p = ip;
+    while (blanks[static_cast<unsigned char>(*p)]) ++p;
+    int c = *p & 0x7F;
+    // A byte that reads as NUL is taken, as get() takes it.
+    ip = const_cast<char*>(c == 0 && *p != 0 ? p + 1 : p);
+    return c;
+}
+
 int endline() {
-    int c = getnb();
-    if (c == 0 || c == ';') {
-        unget(c);
-        return 0;
-    }
+    int c = peeknb();
+    if (c == 0 || c == ';') return 0;
+    ++ip;
     return c;
 }
 
 int more() {
-    int c = getnb();
-    unget(c);
+    int c = peeknb();
     return c != 0 && c != ';';
 }
 
 namespace {
 
+// For each byte: the folded character it reads as when that is a letter or
+// a digit, which go on a name; 0 for any other byte.
+const std::array<uint8_t, 256> namefold = [] {
+    std::array<uint8_t, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+        int c = b & 0x7F;
+        if (ctype[c] & (CT_LETTER | CT_DIGIT)) t[static_cast<size_t>(b)] = static_cast<uint8_t>(ccase[c]);
+    }
+    return t;
+}();
+
 // Stores the token that begins with ch (or the next non-blank letter when ch
-// is negative) and goes on while characters have one of the classes `cont`.
-// Returns the namehash of what it stored, worked out on the way.
-uint32_t gettoken(char* id, int ch, uint8_t cont) {
+// is negative) and goes on while characters continue it: letters and
+// digits for a name, any character of a class for getst. Returns the
+// namehash of what it stored, worked out on the way. The scan runs on ip
+// directly; it stops where get() would hand out a character that does not
+// continue the token, and steps over it exactly as get() and unget() would.
+template <bool name>
+uint32_t gettoken(char* id, int ch) {
     if (ch < 0) {
         ch = getnb();
         if (!(ctype[ch] & CT_LETTER)) qerr();
@@ -148,31 +169,28 @@ uint32_t gettoken(char* id, int ch, uint8_t cont) {
     char* end = id + NCPS - 1;
     *p++ = static_cast<char>(ch);
     uint32_t h = namestep(0, ch);
-    // The scan runs on ip directly; it stops where get() would hand out a
-    // character outside `cont`, and steps over it exactly as get() and
-    // unget() would.
-    const char* q = ip;
-    int c;
-    while ((c = *q & 0x7F, ctype[c] & cont)) {
+    const unsigned char* q = reinterpret_cast<const unsigned char*>(ip);
+    for (;; ++q) {
+        int c = *q & 0x7F;
+        if (name ? namefold[*q] == 0 : ctype[c] == 0) break;
         if (p < end) {
             *p++ = static_cast<char>(c);
             h = namestep(h, c);
         }
-        ++q;
     }
-    if (c == 0 && *q != 0) ++q;  // a byte that reads as NUL is consumed
-    ip = const_cast<char*>(q);
+    if ((*q & 0x7F) == 0 && *q != 0) ++q;  // a byte that reads as NUL is consumed
+    ip = const_cast<char*>(reinterpret_cast<const char*>(q));
     *p = 0;
     return h;
 }
 
 }  // namespace
 
-uint32_t getidhash(char* id, int ch) { return gettoken(id, ch, CT_LETTER | CT_DIGIT); }
+uint32_t getidhash(char* id, int ch) { return gettoken<true>(id, ch); }
 
-void getid(char* id, int ch) { gettoken(id, ch, CT_LETTER | CT_DIGIT); }
+void getid(char* id, int ch) { gettoken<true>(id, ch); }
 
-void getst(char* id, int ch) { gettoken(id, ch, 0xFF); }
+void getst(char* id, int ch) { gettoken<false>(id, ch); }
 
 int getmap(int d) {
     int c = get();

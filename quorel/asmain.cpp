@@ -347,14 +347,14 @@ bool assign(const char* id, uint32_t h) {
 
 // Evaluates expressions separated by "," and emits each with `emit`.
 void exprlist(void (*emit)(struct expr*, int)) {
-    int c;
-    do {
+    for (;;) {
         struct expr e;
         clrexpr(&e);
         expr(&e, 0);
         emit(&e, 0);
-    } while ((c = getnb()) == ',');
-    unget(c);
+        if (peeknb() != ',') return;
+        ++ip;
+    }
 }
 
 // .ascii, .asciz and .ascis.
@@ -676,14 +676,15 @@ void asmbl() {
         }
         char id[NCPS];
         uint32_t h = getidhash(id, ch);
-        int c = getnb();
+        int c = peeknb();
         bool goon;
-        if (c == ':')
+        if (c == ':') {
+            ++ip;
             goon = label(id, h);
-        else if (c == '=')
+        } else if (c == '=') {
+            ++ip;
             goon = assign(id, h);
-        else {
-            unget(c);
+        } else {
             goon = keyword(id, h);
         }
         if (!goon) return;

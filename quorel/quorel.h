@@ -427,6 +427,9 @@ void rewindsources();  // back to the start of every source file
 int get();
 void unget(int ch);
 int getnb();
+// Steps over blanks and returns the next character without taking it:
+// ip is left where getnb() followed by unget() would leave it.
+int peeknb();
 int endline();
 int more();
 void getid(char* id, int ch);
