@@ -168,20 +168,21 @@ uint32_t gettoken(char* id, int ch) {
     char* p = id;
     char* end = id + NCPS - 1;
     *p++ = static_cast<char>(ch);
-    uint32_t h = namestep(0, ch);
+    namehasher h;
+    h.step(ch);
     const unsigned char* q = reinterpret_cast<const unsigned char*>(ip);
     for (;; ++q) {
         int c = *q & 0x7F;
         if (name ? namefold[*q] == 0 : ctype[c] == 0) break;
         if (p < end) {
             *p++ = static_cast<char>(c);
-            h = namestep(h, c);
+            h.step(c);
         }
     }
     if ((*q & 0x7F) == 0 && *q != 0) ++q;  // a byte that reads as NUL is consumed
     ip = const_cast<char*>(reinterpret_cast<const char*>(q));
     *p = 0;
-    return h;
+    return h.value();
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace {
 // file and the symbol table see the names, but grow long in a big program.
 // Lookups go through these open-addressed indexes instead; each finds the
 // record that a walk of its chain would find first. A slot keeps the
-// record's mixed namehash, so that a probe rarely looks at a name.
+// record's namehash, so that a probe rarely looks at a name.
 template <class Rec>
 class nameindex {
 public:
@@ -24,8 +24,7 @@ public:
         used_ = 0;
     }
 
-    Rec* find(const char* name, uint32_t h, int exact) const {
-        uint32_t code = mix(h);
+    Rec* find(const char* name, uint32_t code, int exact) const {
         for (size_t i = code & mask();; i = (i + 1) & mask()) {
             const slot& e = slots_[i];
             if (!e.r || (e.code == code && samename(name, e.r->name, exact))) return e.r;
@@ -34,8 +33,7 @@ public:
 
     // A record whose name is already indexed takes the place of the older
     // one, as it would at the head of its chain.
-    void insert(Rec* r, uint32_t h, int exact) {
-        uint32_t code = mix(h);
+    void insert(Rec* r, uint32_t code, int exact) {
         size_t i = code & mask();
         for (; slots_[i].r; i = (i + 1) & mask()) {
             if (slots_[i].code == code && samename(r->name, slots_[i].r->name, exact)) {
@@ -52,12 +50,6 @@ private:
         uint32_t code = 0;
         Rec* r = nullptr;
     };
-
-    // Spreads the namehash over the bits that pick a slot.
-    static uint32_t mix(uint32_t h) {
-        h *= 0x9E3779B1u;
-        return h ^ (h >> 15);
-    }
 
     // symeq, with the choice of folding made once per name; names are
     // mostly spelled alike, so bytes are compared before their folds.
@@ -141,9 +133,9 @@ int symeq(const char* a, const char* b, int exact) {
 }
 
 uint32_t namehash(const char* name) {
-    uint32_t h = 0;
-    for (const char* p = name; *p; ++p) h = namestep(h, *p);
-    return h;
+    namehasher h;
+    for (const char* p = name; *p; ++p) h.step(*p);
+    return h.value();
 }
 
 sym* lookup(const char* name) { return lookup(name, namehash(name)); }

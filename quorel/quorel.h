@@ -458,8 +458,22 @@ int hash(const char* name, int exact);
 int symeq(const char* a, const char* b, int exact);
 // The hash by which names are indexed, taken over the case-folded name so
 // that it serves the symbols with and without case sensitivity and the
-// keywords alike. The scanner works it out one character at a time.
-inline uint32_t namestep(uint32_t h, int c) { return h * 33 + static_cast<unsigned char>(ccase[c & 0x7F]); }
+// keywords alike; the scanner works it out one character at a time. The
+// last character is added after the rest is mixed, so that names that
+// differ only in it (lab1, lab2, ...) sit side by side in an index.
+struct namehasher {
+    uint32_t rest = 0;  // of all characters but the last
+    uint32_t last = 0;  // the last character, folded
+
+    void step(int c) {
+        rest = rest * 33 + last;
+        last = static_cast<unsigned char>(ccase[c & 0x7F]);
+    }
+    uint32_t value() const {
+        uint32_t m = rest * 0x9E3779B1u;
+        return (m ^ (m >> 15)) + last;
+    }
+};
 uint32_t namehash(const char* name);
 sym* lookup(const char* name);
 sym* lookup(const char* name, uint32_t h);  // h: namehash(name)
