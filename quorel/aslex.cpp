@@ -101,33 +101,6 @@ void unget(int ch) {
     if (ch && ip != ib) --ip;
 }
 
-// Bytes that read as a blank or a tab.
-constexpr std::array<bool, 256> blanks = [] {
-    std::array<bool, 256> t{};
-    for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = (c & 0x7F) == ' ' || (c & 0x7F) == '\t';
-    return t;
-}();
-
-// The scan runs on ip directly and ends as the last get() would: past the
-// character it returns, unless that is the end of the line.
-int getnb() {
-    const char* p = ip;
-    while (blanks[static_cast<unsigned char>(*p)]) ++p;
-    int c = *p & 0x7F;
-    if (*p) ++p;
-    ip = const_cast<char*>(p);
-    return c;
-}
-
-int peeknb() {
-    const char* p = ip;
-    while (blanks[static_cast<unsigned char>(*p)]) ++p;
-    int c = *p & 0x7F;
-    // A byte that reads as NUL is taken, as get() takes it.
-    ip = const_cast<char*>(c == 0 && *p != 0 ? p + 1 : p);
-    return c;
-}
-
 int endline() {
     int c = peeknb();
     if (c == 0 || c == ';') return 0;

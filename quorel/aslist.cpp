@@ -43,21 +43,24 @@ const listfmt& fmt() { return listfmts[xflag >= 0 && xflag <= 2 ? xflag : 0]; }
 
 textout* text = nullptr;  // the stream being written
 
-void put(const numfield& f, unsigned v) {
-    text->blanks(f.lead);
-    text->num(v, fmt().radix, f.width, f.pad);
+char* put(char* q, const numfield& f, unsigned v) {
+    return putnum(putblanks(q, f.lead), v, fmt().radix, f.width, f.pad);
 }
+
+// A number field through the stream being written.
+void put(const numfield& f, unsigned v) { text->commit(put(text->reserve(f.lead + f.width + 12), f, v)); }
 
 unsigned u16(int v) { return static_cast<unsigned>(v) & 0xFFFF; }
 
 // The line number and the source text that end a listing line.
-void tail(int gap) {
-    text->blanks(gap);
-    text->num(static_cast<unsigned>(line), 10, 5, ' ');
-    text->ch(' ');
-    text->str(ib);
-    text->ch('\n');
-    text->done();
+char* tail(char* q, int gap) {
+    q = putnum(putblanks(q, gap), static_cast<unsigned>(line), 10, 5, ' ');
+    *q++ = ' ';
+    size_t len = std::strlen(ib);
+    std::memcpy(q, ib, len);
+    q += len;
+    *q++ = '\n';
+    return q;
 }
 
 void header(FILE* fp) {
@@ -157,18 +160,20 @@ void slew(FILE* fp, int paginate) {
     if (lop++ >= 60 && paginate) header(fp);
 }
 
-void list2(int mark) { text->ch(relmark(mark)); }
-
-void list1(const uint8_t* bytes, const int* marks, int n, int fill) {
-    const listfmt& f = fmt();
-    int shown = std::min(n, f.perline);
-    for (int i = 0; i < shown; ++i) {
-        list2(marks[i]);
-        text->byte(bytes[i], f.radix);
-    }
-    if (fill) text->blanks((f.perline - shown) * (f.bytewidth + 1));
+char* list2(char* q, int mark) {
+    *q = relmark(mark);
+    return q + 1;
 }
 
+char* list1(char* q, const uint8_t* bytes, const int* marks, int n, int fill) {
+    const listfmt& f = fmt();
+    const bytedigits& d = bytesin(f.radix);
+    int shown = std::min(n, f.perline);
+    for (int i = 0; i < shown; ++i) q = putbyte(list2(q, marks[i]), bytes[i], d, false);
+    return fill ? putblanks(q, (f.perline - shown) * (f.bytewidth + 1)) : q;
+}
+
+// The line is written into room reserved for it, up to the line feed.
 void list() {
     if (!lfp || lmode == LIST_NONE) return;
     text = &textof(lfp);
@@ -177,39 +182,38 @@ void list() {
     slew(lfp, pflag);
 
     const listfmt& f = fmt();
-    for (int i = 0; i < 2; ++i) text->ch(eb + i < ep ? eb[i] : ' ');
+    char* q = text->reserve(textout::LINEROOM);
+    *q++ = ep > eb ? eb[0] : ' ';
+    *q++ = ep > eb + 1 ? eb[1] : ' ';
 
     switch (lmode) {
     case LIST_SOURCE:
-        tail(24);
+        q = tail(q, 24);
         break;
     case LIST_VALUE:
-        text->blanks(f.valuelead);
-        put(f.value, u16(laddr));
-        tail(f.valuegap);
+        q = tail(put(putblanks(q, f.valuelead), f.value, u16(laddr)), f.valuegap);
         break;
     case LIST_ADDR:
     case LIST_BLOCK:
         if (lmode == LIST_ADDR) outchk(1000, 1000);
-        put(f.addr, u16(laddr));
-        tail(f.addrgap);
+        q = tail(put(q, f.addr, u16(laddr)), f.addrgap);
         outdot();
         break;
     default: {
-        put(f.addr, u16(laddr));
         int n = static_cast<int>(cp - cb);
-        list1(cb, cbt, n, 1);
-        tail(1);
+        q = tail(list1(put(q, f.addr, u16(laddr)), cb, cbt, n, 1), 1);
         for (int i = f.perline; i < n; i += f.perline) {
+            text->commit(q);
             slew(lfp, 0);
-            text->blanks(f.contlead);
-            list1(cb + i, cbt + i, n - i, 0);
-            text->ch('\n');
-            text->done();
+            q = text->reserve(textout::LINEROOM);
+            q = list1(putblanks(q, f.contlead), cb + i, cbt + i, n - i, 0);
+            *q++ = '\n';
         }
         break;
     }
     }
+    text->commit(q);
+    text->done();
 }
 
 void lstsym(FILE* fp) {

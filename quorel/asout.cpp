@@ -33,25 +33,25 @@ void relentry(const struct expr* e, int m) {
     out_rw(index);
 }
 
-// Appends " XX" (in the object radix) for each of the n bytes at p.
-void putbytes(textout& t, const uint8_t* p, int n) {
-    int r = fmt().radix;
-    for (int i = 0; i < n; ++i) {
-        t.ch(' ');
-        t.byte(p[i], r);
-    }
+// Writes " XX" (in the object radix) for each of the n bytes at p.
+char* putbytes(char* q, const uint8_t* p, int n) {
+    const bytedigits& d = bytesin(fmt().radix);
+    for (int i = 0; i < n; ++i) q = putbyte(q, p[i], d, true);
+    return q;
 }
 
 // Writes the pending text record and its relocation record, tagged `tag`,
-// with one call, and empties both.
+// and empties both.
 void putrecord(char tag) {
     textout& t = textof(ofp);
-    t.ch('T');
-    putbytes(t, txt, static_cast<int>(txtp - txt));
-    t.ch('\n');
-    t.ch(tag);
-    putbytes(t, rel, static_cast<int>(relp - rel));
-    t.ch('\n');
+    char* q = t.reserve(textout::LINEROOM);
+    *q++ = 'T';
+    q = putbytes(q, txt, static_cast<int>(txtp - txt));
+    *q++ = '\n';
+    *q++ = tag;
+    q = putbytes(q, rel, static_cast<int>(relp - rel));
+    *q++ = '\n';
+    t.commit(q);
     t.done();
     txtp = txt;
     relp = rel;

@@ -78,53 +78,106 @@ inline void setname(char* dst, const char* src, size_t size) {
     dst[n] = 0;
 }
 
+// The digits of every byte value in one radix, as the listing and the
+// object file show them, each after a blank.
+struct bytedigits {
+    int width;                                  // 2 in radix 16, else 3
+    std::array<std::array<char, 4>, 256> text;  // a blank and the digits of each value
+};
+
+constexpr bytedigits makebytedigits(int radix) {
+    bytedigits d{radix == 16 ? 2 : 3, {}};
+    for (unsigned v = 0; v < 256; ++v) {
+        unsigned x = v;
+        d.text[v][0] = ' ';
+        for (int i = d.width; i > 0; --i) {
+            d.text[v][static_cast<size_t>(i)] = "0123456789ABCDEF"[x % static_cast<unsigned>(radix)];
+            x /= static_cast<unsigned>(radix);
+        }
+    }
+    return d;
+}
+
+inline constexpr bytedigits hexbytes = makebytedigits(16);
+inline constexpr bytedigits octbytes = makebytedigits(8);
+inline constexpr bytedigits decbytes = makebytedigits(10);
+
+inline const bytedigits& bytesin(int radix) { return radix == 16 ? hexbytes : radix == 8 ? octbytes : decbytes; }
+
+// Writers of listing and object text at q, into room reserved beforehand;
+// each returns the end of what it wrote.
+inline char* putblanks(char* q, int count) {
+    if (count <= 0) return q;
+    std::memset(q, ' ', static_cast<size_t>(count));
+    return q + count;
+}
+
+// `v` in radix 8, 10 or 16 (upper case), right-aligned in `width` columns
+// filled with `pad`.
+inline char* putnum(char* q, unsigned v, int radix, int width, char pad) {
+    char digits[12];
+    int k = 0;
+    if (radix == 16) {
+        do digits[k++] = "0123456789ABCDEF"[v & 15]; while (v >>= 4);
+    } else if (radix == 8) {
+        do digits[k++] = static_cast<char>('0' + (v & 7)); while (v >>= 3);
+    } else {
+        do digits[k++] = static_cast<char>('0' + v % 10); while (v /= 10);
+    }
+    for (int i = k; i < width; ++i) *q++ = pad;
+    while (k) *q++ = digits[--k];
+    return q;
+}
+
+// A byte as "%02X", "%03o" or "%03u" (d: bytesin of the radix), after the
+// blank when `blank` is set. Four bytes of room are used either way.
+inline char* putbyte(char* q, unsigned v, const bytedigits& d, bool blank) {
+    std::memcpy(q, d.text[v & 0xFF].data() + (blank ? 0 : 1), 4 - (blank ? 0 : 1));
+    return q + d.width + (blank ? 1 : 0);
+}
+
 // The text of one output file, built in place with hand-written number
 // formatting and handed to the file in large blocks: formatting every field
 // through printf, or writing every line with a call of its own, would
-// dominate the run time of a big assembly. No line of the assembler's
-// output comes near LINEROOM characters.
+// dominate the run time of a big assembly. Hot paths reserve room for a
+// whole line and write it through the put functions; no line of the
+// assembler's output comes near LINEROOM characters.
 struct textout {
     static constexpr int LINEROOM = 1024;
     FILE* fp = nullptr;
     int n = 0;
     char s[1 << 17];
 
+    // At least k bytes of room (k at most LINEROOM), written out at
+    // commit.
+    char* reserve(int k) {
+        if (n + k > static_cast<int>(sizeof s)) flush();
+        return s + n;
+    }
+    void commit(const char* end) { n = static_cast<int>(end - s); }
+
     void ch(char c) {
-        if (n < static_cast<int>(sizeof s)) s[n++] = c;
+        char* q = reserve(1);
+        *q = c;
+        commit(q + 1);
     }
-    void blanks(int count) {
-        while (count-- > 0) ch(' ');
-    }
+    void blanks(int count) { commit(putblanks(reserve(count), count)); }
     void str(const char* t) {
         size_t len = std::strlen(t);
-        size_t room = sizeof s - static_cast<size_t>(n);
-        if (len > room) len = room;
-        std::memcpy(s + n, t, len);
-        n += static_cast<int>(len);
+        if (len > static_cast<size_t>(LINEROOM)) len = LINEROOM;  // never so long
+        char* q = reserve(static_cast<int>(len));
+        std::memcpy(q, t, len);
+        commit(q + len);
     }
     // Like "%-w.ws": cut or padded to exactly `width` characters.
     void field(const char* t, int width) {
+        char* q = reserve(width);
         int i = 0;
-        for (; i < width && t[i]; ++i) ch(t[i]);
-        blanks(width - i);
+        for (; i < width && t[i]; ++i) *q++ = t[i];
+        commit(putblanks(q, width - i));
     }
-    // `v` in radix 8, 10 or 16 (upper case), right-aligned in `width`
-    // columns filled with `pad`.
-    void num(unsigned v, int radix, int width, char pad) {
-        char digits[12];
-        int k = 0;
-        if (radix == 16) {
-            do digits[k++] = "0123456789ABCDEF"[v & 15]; while (v >>= 4);
-        } else if (radix == 8) {
-            do digits[k++] = static_cast<char>('0' + (v & 7)); while (v >>= 3);
-        } else {
-            do digits[k++] = static_cast<char>('0' + v % 10); while (v /= 10);
-        }
-        for (int i = k; i < width; ++i) ch(pad);
-        while (k) ch(digits[--k]);
-    }
-    // A byte as "%02X", "%03o" or "%03u".
-    void byte(unsigned v, int radix);
+    void num(unsigned v, int radix, int width, char pad) { commit(putnum(reserve(width + 12), v, radix, width, pad)); }
+    void byte(unsigned v, int radix) { commit(putbyte(reserve(4), v, bytesin(radix), false)); }
     // Ends one or more whole lines; the text goes to the file once the
     // block has less than LINEROOM left.
     void done() {
@@ -138,36 +191,6 @@ struct textout {
 
 // The text stream of the listing, object or symbol file fp.
 textout& textof(FILE* fp);
-
-// The digits of every byte value in one radix, as the listing and the
-// object file show them.
-struct bytedigits {
-    int width;                                  // 2 in radix 16, else 3
-    std::array<std::array<char, 3>, 256> text;  // the digits of each value
-};
-
-constexpr bytedigits makebytedigits(int radix) {
-    bytedigits d{radix == 16 ? 2 : 3, {}};
-    for (unsigned v = 0; v < 256; ++v) {
-        unsigned x = v;
-        for (int i = d.width - 1; i >= 0; --i) {
-            d.text[v][static_cast<size_t>(i)] = "0123456789ABCDEF"[x % static_cast<unsigned>(radix)];
-            x /= static_cast<unsigned>(radix);
-        }
-    }
-    return d;
-}
-
-inline constexpr bytedigits hexbytes = makebytedigits(16);
-inline constexpr bytedigits octbytes = makebytedigits(8);
-inline constexpr bytedigits decbytes = makebytedigits(10);
-
-inline void textout::byte(unsigned v, int radix) {
-    if (n + 3 > static_cast<int>(sizeof s)) return;
-    const bytedigits& d = radix == 16 ? hexbytes : radix == 8 ? octbytes : decbytes;
-    std::memcpy(s + n, d.text[v & 0xFF].data(), 3);
-    n += d.width;
-}
 
 // ---------------------------------------------------------------------------
 // Constants
@@ -426,10 +449,11 @@ int getline();
 void rewindsources();  // back to the start of every source file
 int get();
 void unget(int ch);
-int getnb();
+inline int getnb();  // at the end of this file
 // Steps over blanks and returns the next character without taking it:
-// ip is left where getnb() followed by unget() would leave it.
-int peeknb();
+// ip is left where getnb() followed by unget() would leave it. Inline, at
+// the end of this file.
+inline int peeknb();
 int endline();
 int more();
 void getid(char* id, int ch);
@@ -504,8 +528,10 @@ void diag();
 
 // Listing (aslist).
 void list();
-void list1(const uint8_t* bytes, const int* marks, int n, int fill);
-void list2(int mark);
+// list1 and list2 write at q into room reserved in the listing's stream and
+// return the end of what they wrote.
+char* list1(char* q, const uint8_t* bytes, const int* marks, int n, int fill);
+char* list2(char* q, int mark);
 void slew(FILE* fp, int paginate);
 void lstsym(FILE* fp);
 
@@ -538,3 +564,37 @@ int gixiy(int v);
 int comma();
 void minit();
 int mchpcr(struct expr* e);
+
+// ---------------------------------------------------------------------------
+// The scanner's steps over blanks, inline: the statement and expression
+// code takes them several times per term.
+
+// 1 for the bytes that read as a blank or a tab.
+inline constexpr std::array<uint8_t, 256> blankbytes = [] {
+    std::array<uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = (c & 0x7F) == ' ' || (c & 0x7F) == '\t';
+    return t;
+}();
+
+// Past the blanks at p. Most gaps are a single blank or none, which the
+// first step takes without a branch.
+inline const char* skipblanks(const char* p) {
+    p += blankbytes[static_cast<unsigned char>(*p)];
+    while (blankbytes[static_cast<unsigned char>(*p)]) ++p;
+    return p;
+}
+
+// The scan ends as the last get() would: past the character it returns,
+// unless that is the end of the line.
+inline int getnb() {
+    const char* p = skipblanks(ip);
+    ip = const_cast<char*>(p + (*p != 0));
+    return *p & 0x7F;
+}
+
+// A byte that reads as NUL (0x80) is taken, as get() takes it.
+inline int peeknb() {
+    const char* p = skipblanks(ip);
+    ip = const_cast<char*>(p + (static_cast<unsigned char>(*p) == 0x80));
+    return *p & 0x7F;
+}
