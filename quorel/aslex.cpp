@@ -146,10 +146,11 @@ uint32_t gettoken(char* id, int ch) {
     const unsigned char* q = reinterpret_cast<const unsigned char*>(ip);
     for (;; ++q) {
         int c = *q & 0x7F;
-        if (name ? namefold[*q] == 0 : ctype[c] == 0) break;
+        uint32_t folded = name ? namefold[*q] : ctype[c] ? static_cast<unsigned char>(ccase[c]) : 0;
+        if (folded == 0) break;
         if (p < end) {
             *p++ = static_cast<char>(c);
-            h.step(c);
+            h.stepfolded(folded);
         }
     }
     if ((*q & 0x7F) == 0 && *q != 0) ++q;  // a byte that reads as NUL is consumed

@@ -489,9 +489,10 @@ struct namehasher {
     uint32_t rest = 0;  // of all characters but the last
     uint32_t last = 0;  // the last character, folded
 
-    void step(int c) {
+    void step(int c) { stepfolded(static_cast<unsigned char>(ccase[c & 0x7F])); }
+    void stepfolded(uint32_t folded) {
         rest = rest * 33 + last;
-        last = static_cast<unsigned char>(ccase[c & 0x7F]);
+        last = folded;
     }
     uint32_t value() const {
         uint32_t m = rest * 0x9E3779B1u;
@@ -576,10 +577,8 @@ inline constexpr std::array<uint8_t, 256> blankbytes = [] {
     return t;
 }();
 
-// Past the blanks at p. Most gaps are a single blank or none, which the
-// first step takes without a branch.
+// Past the blanks at p.
 inline const char* skipblanks(const char* p) {
-    p += blankbytes[static_cast<unsigned char>(*p)];
     while (blankbytes[static_cast<unsigned char>(*p)]) ++p;
     return p;
 }
