@@ -222,19 +222,16 @@ void lstsym(FILE* fp) {
     header(fp);
     text = &textof(fp);
 
-    int count = 0;
-    for (sym* chain : symhash)
-        for (sym* s = chain; s; s = s->next)
-            if (s != &dot) ++count;
+    const std::vector<sym*>& symbols = symbollist();
+    int count = static_cast<int>(symbols.size()) - 1;  // all but "."
     sortkey* table = static_cast<sortkey*>(std::malloc(sizeof(sortkey) * static_cast<size_t>(count > 0 ? count : 1)));
     if (!table) {
         text->str("Insufficient space to build Symbol Table.\n");
         return;
     }
     int n = 0;
-    for (sym* chain : symhash)
-        for (sym* s = chain; s; s = s->next)
-            if (s != &dot) table[n++] = sortkey{nameprefix(s->name), s};
+    for (sym* s : symbols)
+        if (s != &dot) table[n++] = sortkey{nameprefix(s->name), s};
     // Names in the table are distinct, so the order is fully determined.
     std::sort(table, table + n, [](const sortkey& a, const sortkey& b) {
         if (a.prefix != b.prefix) return a.prefix < b.prefix;

@@ -200,11 +200,7 @@ void outsym(sym* s) {
 }
 
 void outgsd() {
-    // The global symbols in symbol-table order, gathered in one walk.
-    std::vector<sym*> globals;
-    for (sym* chain : symhash)
-        for (sym* s = chain; s; s = s->next)
-            if (s->flags & SYM_GLOBAL) globals.push_back(s);
+    std::vector<sym*> globals = globalsyms();
     int nareas = areap->number + 1;
 
     if (xflag >= 0 && xflag <= 2) {

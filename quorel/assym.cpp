@@ -83,6 +83,9 @@ private:
 };
 
 nameindex<sym> symfinder;
+// Every symbol in order of creation: walks over all symbols read the
+// records in the order they lie in the pool rather than chain by chain.
+std::vector<sym*> symbols;
 nameindex<mne> mnefinder;
 
 // The newest local symbol of each scope and number, as a walk of the
@@ -148,6 +151,7 @@ sym* lookup(const char* name, uint32_t h) {
     *s = sym{symhash[chain], nullptr, strsto(name), SYM_UNDEFINED, 0, nullptr, 0, 0};
     symhash[chain] = s;
     symfinder.insert(s, h, zflag);
+    symbols.push_back(s);
     return s;
 }
 
@@ -237,11 +241,13 @@ void syminit() {
     }
     for (sym*& chain : symhash) chain = nullptr;
     symfinder.clear();
+    symbols.clear();
     for (sym* s = presym;; ++s) {
         int h = hash(s->name, zflag);
         s->next = symhash[h];
         symhash[h] = s;
         symfinder.insert(s, namehash(s->name), zflag);
+        symbols.push_back(s);
         if (s->flags & TABLE_END) break;
     }
     codearea.next = nullptr;
@@ -251,14 +257,25 @@ void syminit() {
     areas.assign(1, &codearea);
 }
 
+const std::vector<sym*>& symbollist() { return symbols; }
+
+std::vector<sym*> globalsyms() {
+    // Each chain holds its symbols newest first, so the newest symbols are
+    // dealt out first into the chains they belong to.
+    std::vector<sym*> chains[NHASH];
+    for (auto s = symbols.rbegin(); s != symbols.rend(); ++s)
+        if ((*s)->flags & SYM_GLOBAL) chains[hash((*s)->name, zflag)].push_back(*s);
+    std::vector<sym*> globals;
+    for (const auto& chain : chains) globals.insert(globals.end(), chain.begin(), chain.end());
+    return globals;
+}
+
 void symglob() {
-    for (sym* chain : symhash)
-        for (sym* s = chain; s; s = s->next)
-            if (s->type == SYM_UNDEFINED) s->flags |= SYM_GLOBAL;
+    for (sym* s : symbols)
+        if (s->type == SYM_UNDEFINED) s->flags |= SYM_GLOBAL;
 }
 
 void allglob() {
-    for (sym* chain : symhash)
-        for (sym* s = chain; s; s = s->next)
-            if (s != &dot && s->type == SYM_DEFINED) s->flags |= SYM_GLOBAL;
+    for (sym* s : symbols)
+        if (s != &dot && s->type == SYM_DEFINED) s->flags |= SYM_GLOBAL;
 }

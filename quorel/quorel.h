@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 struct area;
 struct locsym;
@@ -516,6 +517,9 @@ const char* strsto(const char* s);
 void syminit();
 void symglob();
 void allglob();
+const std::vector<sym*>& symbollist();  // every symbol, in order of creation
+// The global symbols in the order of a walk of the symhash chains.
+std::vector<sym*> globalsyms();
 
 // Errors (assubr). A "q" throws jump_env, which the driver's line loop
 // catches: the rest of the line is abandoned and nothing is undone.
