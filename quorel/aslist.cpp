@@ -48,7 +48,7 @@ char* put(char* q, const numfield& f, unsigned v) {
 }
 
 // A number field through the stream being written.
-void put(const numfield& f, unsigned v) { text->commit(put(text->reserve(f.lead + f.width + 12), f, v)); }
+void put(const numfield& f, unsigned v) { text->commit(put(text->reserve(BLANKRUN + f.width + 12), f, v)); }
 
 unsigned u16(int v) { return static_cast<unsigned>(v) & 0xFFFF; }
 

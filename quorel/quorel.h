@@ -107,9 +107,16 @@ inline const bytedigits& bytesin(int radix) { return radix == 16 ? hexbytes : ra
 
 // Writers of listing and object text at q, into room reserved beforehand;
 // each returns the end of what it wrote.
+
+// Short runs of blanks, the most common, are copied whole: BLANKRUN bytes
+// of room are used for them.
+constexpr int BLANKRUN = 32;
 inline char* putblanks(char* q, int count) {
     if (count <= 0) return q;
-    std::memset(q, ' ', static_cast<size_t>(count));
+    if (count <= BLANKRUN)
+        std::memcpy(q, "                                ", BLANKRUN);
+    else
+        std::memset(q, ' ', static_cast<size_t>(count));
     return q + count;
 }
 
@@ -162,7 +169,7 @@ struct textout {
         *q = c;
         commit(q + 1);
     }
-    void blanks(int count) { commit(putblanks(reserve(count), count)); }
+    void blanks(int count) { commit(putblanks(reserve(count + BLANKRUN), count)); }
     void str(const char* t) {
         size_t len = std::strlen(t);
         if (len > static_cast<size_t>(LINEROOM)) len = LINEROOM;  // never so long
@@ -172,7 +179,7 @@ struct textout {
     }
     // Like "%-w.ws": cut or padded to exactly `width` characters.
     void field(const char* t, int width) {
-        char* q = reserve(width);
+        char* q = reserve(width + BLANKRUN);
         int i = 0;
         for (; i < width && t[i]; ++i) *q++ = t[i];
         commit(putblanks(q, width - i));
