@@ -81,34 +81,36 @@ void header(FILE* fp) {
     lop = 5;
 }
 
-void symentry(const sym* s) {
+char* symentry(char* q, const sym* s) {
     const listfmt& f = fmt();
     if (s->area) {
-        put(f.symarea, static_cast<unsigned>(s->area->number));
-        text->ch(' ');
+        q = put(q, f.symarea, static_cast<unsigned>(s->area->number));
+        *q++ = ' ';
     } else {
-        text->blanks(4);
+        q = putblanks(q, 4);
     }
-    text->field(s->name, wflag ? 60 : 8);
-    text->ch(s->flags & SYM_ASSIGNED ? '=' : ' ');
+    q = putfield(q, s->name, wflag ? 60 : 8);
+    *q++ = s->flags & SYM_ASSIGNED ? '=' : ' ';
     if (s->type == SYM_UNDEFINED) {
-        text->str(f.symundef);
-    } else {
-        put(f.symval, u16(s->value));
-        text->ch(' ');
+        size_t len = std::strlen(f.symundef);
+        std::memcpy(q, f.symundef, len);
+        return q + len;
     }
+    q = put(q, f.symval, u16(s->value));
+    *q++ = ' ';
+    return q;
 }
 
-// The flag letters of a symbol; returns how many were written.
-int symflags(const sym* s) {
-    int n = 0;
+// The flag letters of a symbol; `letters` is set to how many were written.
+char* symflags(char* q, const sym* s, int& letters) {
+    letters = 0;
     for (auto [on, letter] : {std::pair{(s->flags & SYM_GLOBAL) != 0, 'G'}, std::pair{s->area != nullptr, 'R'},
                               std::pair{s->type == SYM_UNDEFINED, 'X'}}) {
         if (!on) continue;
-        text->ch(letter);
-        ++n;
+        *q++ = letter;
+        ++letters;
     }
-    return n;
+    return q;
 }
 
 void areatable(FILE* fp) {
@@ -238,22 +240,27 @@ void lstsym(FILE* fp) {
         return std::strcmp(a.s->name, b.s->name) < 0;
     });
 
+    // Each entry is written into room reserved for it.
     for (int i = 0; i < n; ++i) {
-        symentry(table[i].s);
-        int letters = symflags(table[i].s);
+        int letters;
+        char* q = symflags(symentry(text->reserve(textout::LINEROOM), table[i].s), table[i].s, letters);
         if (wflag) {
-            text->ch('\n');
+            *q++ = '\n';
+            text->commit(q);
             text->done();
             ++lop;
             continue;
         }
         if (i % 3 != 2) {
             if (i != n - 1) {
-                text->blanks(4 - letters);
-                text->str("| ");
+                q = putblanks(q, 4 - letters);
+                *q++ = '|';
+                *q++ = ' ';
             }
+            text->commit(q);
         } else {
-            text->ch('\n');
+            *q++ = '\n';
+            text->commit(q);
             text->done();
             if (lop++ >= 60 && pflag) header(fp);
         }

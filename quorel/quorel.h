@@ -120,6 +120,13 @@ inline char* putblanks(char* q, int count) {
     return q + count;
 }
 
+// Like "%-w.ws": cut or padded to exactly `width` characters.
+inline char* putfield(char* q, const char* t, int width) {
+    int i = 0;
+    for (; i < width && t[i]; ++i) *q++ = t[i];
+    return putblanks(q, width - i);
+}
+
 // `v` in radix 8, 10 or 16 (upper case), right-aligned in `width` columns
 // filled with `pad`.
 inline char* putnum(char* q, unsigned v, int radix, int width, char pad) {
@@ -177,13 +184,7 @@ struct textout {
         std::memcpy(q, t, len);
         commit(q + len);
     }
-    // Like "%-w.ws": cut or padded to exactly `width` characters.
-    void field(const char* t, int width) {
-        char* q = reserve(width + BLANKRUN);
-        int i = 0;
-        for (; i < width && t[i]; ++i) *q++ = t[i];
-        commit(putblanks(q, width - i));
-    }
+    void field(const char* t, int width) { commit(putfield(reserve(width + BLANKRUN), t, width)); }
     void num(unsigned v, int radix, int width, char pad) { commit(putnum(reserve(width + 12), v, radix, width, pad)); }
     void byte(unsigned v, int radix) { commit(putbyte(reserve(4), v, bytesin(radix), false)); }
     // Ends one or more whole lines; the text goes to the file once the
