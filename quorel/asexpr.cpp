@@ -302,6 +302,31 @@ int digit(int c, int r) {
     return v < r ? v : -1;
 }
 
-void expr(struct expr* e, int n) { ip = const_cast<char*>(evaluate(ip, e, n)); }
+void expr(struct expr* e, int n) {
+    // A lone decimal number, the most common expression, is read here
+    // without the descent; anything more is left to it from the start.
+    const char* p = skipblanks(ip);
+    if (radix == 10 && static_cast<uint32_t>((*p & 0x7F) - '0') < 10) {
+        const char* q = p;
+        uint32_t v = 0;
+        uint32_t d;
+        while ((d = static_cast<uint32_t>((*q & 0x7F) - '0')) < 10) {
+            v = v * 10 + d;
+            ++q;
+        }
+        int stop = *q & 0x7F;
+        bool prefixed = (*p & 0x7F) == '0' && q == p + 1 && prefixradix(stop);
+        if (stop != '$' && !prefixed) {
+            const char* after = skipblanks(q + (static_cast<unsigned char>(*q) == 0x80));
+            if (opprio[*after & 0x7F] <= n) {
+                e->mode = 1;
+                e->value = fold(v);
+                ip = const_cast<char*>(after + (static_cast<unsigned char>(*after) == 0x80));
+                return;
+            }
+        }
+    }
+    ip = const_cast<char*>(evaluate(ip, e, n));
+}
 
 void term(struct expr* e) { ip = const_cast<char*>(operand(ip, e)); }
