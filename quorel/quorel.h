@@ -145,7 +145,7 @@ inline char* putnum(char* q, unsigned v, int radix, int width, char pad) {
 }
 
 // A byte as "%02X", "%03o" or "%03u" (d: bytesin of the radix), after the
-// blank when `blank` is set. Four bytes of room are used either way.
+// blank when `blank` is set. Up to four bytes of room are used.
 inline char* putbyte(char* q, unsigned v, const bytedigits& d, bool blank) {
     std::memcpy(q, d.text[v & 0xFF].data() + (blank ? 0 : 1), 4 - (blank ? 0 : 1));
     return q + d.width + (blank ? 1 : 0);
@@ -176,7 +176,6 @@ struct textout {
         *q = c;
         commit(q + 1);
     }
-    void blanks(int count) { commit(putblanks(reserve(count + BLANKRUN), count)); }
     void str(const char* t) {
         size_t len = std::strlen(t);
         if (len > static_cast<size_t>(LINEROOM)) len = LINEROOM;  // never so long
@@ -186,7 +185,6 @@ struct textout {
     }
     void field(const char* t, int width) { commit(putfield(reserve(width + BLANKRUN), t, width)); }
     void num(unsigned v, int radix, int width, char pad) { commit(putnum(reserve(width + 12), v, radix, width, pad)); }
-    void byte(unsigned v, int radix) { commit(putbyte(reserve(4), v, bytesin(radix), false)); }
     // Ends one or more whole lines; the text goes to the file once the
     // block has less than LINEROOM left.
     void done() {
