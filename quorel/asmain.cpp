@@ -292,7 +292,7 @@ bool label(const char* id, uint32_t h) {
     }
     if (flevel) return false;
     symp = lookup(id, h);
-    if (std::strcmp(id, ".") == 0) {
+    if (id[0] == '.' && id[1] == 0) {
         err('.');
     } else {
         sym* s = symp;
@@ -352,7 +352,9 @@ void exprlist(void (*emit)(struct expr*, int)) {
         clrexpr(&e);
         expr(&e, 0);
         emit(&e, 0);
-        if (peeknb() != ',') return;
+        // expr leaves ip past the blanks after the expression, so a comma
+        // there is what peeknb would find.
+        if (*ip != ',' && peeknb() != ',') return;
         ++ip;
     }
 }
@@ -367,12 +369,20 @@ void string(uint8_t kind) {
             outab(pending);  // the text is cut: emit what was read
             pending = -1;
         }
-        int c = getmap(d);
-        if (c < 0) break;
         if (kind != DIR_ASCIS) {
+            // Plain characters are taken straight from the line; the
+            // delimiter, escapes and the line end go through getmap.
+            int c = *ip & 0x7F;
+            if (c != 0 && c != d && c != '\\') {
+                ++ip;
+            } else if ((c = getmap(d)) < 0) {
+                break;
+            }
             outab(c);
             continue;
         }
+        int c = getmap(d);
+        if (c < 0) break;
         if (pending >= 0) outab(pending);
         pending = c;
     }
