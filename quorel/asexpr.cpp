@@ -78,8 +78,7 @@ int prefixradix(int c) {
 const char* symbolref(const char* p, struct expr* e, int c) {
     char id[NCPS];
     ip = const_cast<char*>(p);
-    uint32_t h = getidhash(id, c);
-    sym* s = lookup(id, h);
+    sym* s = lookup(id, getidkey(id, c));
     e->mode = 1;
     if (s->type != SYM_UNDEFINED) {
         e->mode = s->type;

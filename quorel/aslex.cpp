@@ -129,11 +129,11 @@ const std::array<uint8_t, 256> namefold = [] {
 // Stores the token that begins with ch (or the next non-blank letter when ch
 // is negative) and goes on while characters continue it: letters and
 // digits for a name, any character of a class for getst. Returns the
-// namehash of what it stored, worked out on the way. The scan runs on ip
+// namekey of what it stored, worked out on the way. The scan runs on ip
 // directly; it stops where get() would hand out a character that does not
 // continue the token, and steps over it exactly as get() and unget() would.
 template <bool name>
-uint32_t gettoken(char* id, int ch) {
+namekey gettoken(char* id, int ch) {
     if (ch < 0) {
         ch = getnb();
         if (!(ctype[ch] & CT_LETTER)) qerr();
@@ -156,12 +156,12 @@ uint32_t gettoken(char* id, int ch) {
     if ((*q & 0x7F) == 0 && *q != 0) ++q;  // a byte that reads as NUL is consumed
     ip = const_cast<char*>(reinterpret_cast<const char*>(q));
     *p = 0;
-    return h.value();
+    return namekey{h.value(), static_cast<uint32_t>(p - id)};
 }
 
 }  // namespace
 
-uint32_t getidhash(char* id, int ch) { return gettoken<true>(id, ch); }
+namekey getidkey(char* id, int ch) { return gettoken<true>(id, ch); }
 
 void getid(char* id, int ch) { gettoken<true>(id, ch); }
 

@@ -284,14 +284,14 @@ void locallabel(int ch) {
 }
 
 // A label; returns false while lines are being skipped.
-bool label(const char* id, uint32_t h) {
+bool label(const char* id, namekey k) {
     bool global = false;
     if (*ip == ':') {
         get();
         global = true;
     }
     if (flevel) return false;
-    symp = lookup(id, h);
+    symp = lookup(id, k);
     if (id[0] == '.' && id[1] == 0) {
         err('.');
     } else {
@@ -312,7 +312,7 @@ bool label(const char* id, uint32_t h) {
 }
 
 // An assignment; returns false while lines are being skipped.
-bool assign(const char* id, uint32_t h) {
+bool assign(const char* id, namekey k) {
     bool global = false;
     if (*ip == '=') {
         get();
@@ -322,7 +322,7 @@ bool assign(const char* id, uint32_t h) {
     struct expr e;
     clrexpr(&e);
     expr(&e, 0);
-    sym* s = lookup(id, h);
+    sym* s = lookup(id, k);
     if (s == &dot) {
         outall();
         // Only "." plus an offset in the current area can move the counter.
@@ -612,9 +612,9 @@ void endifdir() {
 
 // Performs one keyword statement; returns false when the rest of the line
 // is to be ignored.
-bool keyword(const char* id, uint32_t h) {
+bool keyword(const char* id, namekey k) {
     lmode = flevel ? LIST_SOURCE : LIST_CODE;
-    mne* mp = mlookup(id, h);
+    mne* mp = mlookup(id, k);
     if (!mp) {
         if (!flevel) err('o');
         return false;
@@ -685,17 +685,17 @@ void asmbl() {
             qerr();
         }
         char id[NCPS];
-        uint32_t h = getidhash(id, ch);
+        namekey k = getidkey(id, ch);
         int c = peeknb();
         bool goon;
         if (c == ':') {
             ++ip;
-            goon = label(id, h);
+            goon = label(id, k);
         } else if (c == '=') {
             ++ip;
-            goon = assign(id, h);
+            goon = assign(id, k);
         } else {
-            goon = keyword(id, h);
+            goon = keyword(id, k);
         }
         if (!goon) return;
     }

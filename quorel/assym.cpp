@@ -15,7 +15,7 @@ namespace {
 // file and the symbol table see the names, but grow long in a big program.
 // Lookups go through these open-addressed indexes instead; each finds the
 // record that a walk of its chain would find first. A slot keeps the
-// record's namehash, so that a probe rarely looks at a name.
+// record's namekey, so that a probe rarely looks at a name.
 template <class Rec>
 class nameindex {
 public:
@@ -24,44 +24,44 @@ public:
         used_ = 0;
     }
 
-    Rec* find(const char* name, uint32_t code, int exact) const {
-        for (size_t i = code & mask();; i = (i + 1) & mask()) {
+    Rec* find(const char* name, namekey k, int exact) const {
+        for (size_t i = k.hash & mask();; i = (i + 1) & mask()) {
             const slot& e = slots_[i];
-            if (!e.r || (e.code == code && samename(name, e.r->name, exact))) return e.r;
+            if (!e.r || (e.code == k.hash && e.len == k.len && samename(name, e.r->name, k.len, exact))) return e.r;
         }
     }
 
     // A record whose name is already indexed takes the place of the older
     // one, as it would at the head of its chain.
-    void insert(Rec* r, uint32_t code, int exact) {
-        size_t i = code & mask();
+    void insert(Rec* r, namekey k, int exact) {
+        size_t i = k.hash & mask();
         for (; slots_[i].r; i = (i + 1) & mask()) {
-            if (slots_[i].code == code && samename(r->name, slots_[i].r->name, exact)) {
+            const slot& e = slots_[i];
+            if (e.code == k.hash && e.len == k.len && samename(r->name, e.r->name, k.len, exact)) {
                 slots_[i].r = r;
                 return;
             }
         }
-        slots_[i] = slot{code, r};
+        slots_[i] = slot{k.hash, k.len, r};
         if (2 * ++used_ > slots_.size()) grow();
     }
 
 private:
     struct slot {
         uint32_t code = 0;
+        uint32_t len = 0;
         Rec* r = nullptr;
     };
 
-    // symeq, with the choice of folding made once per name; names are
-    // mostly spelled alike, so bytes are compared before their folds.
-    static bool samename(const char* a, const char* b, int exact) {
-        for (;; ++a, ++b) {
-            if (*a == *b) {
-                if (*a == 0) return true;
-                continue;
-            }
-            if (exact || ccase[*a & 0x7F] != ccase[*b & 0x7F]) return false;
-            if (*a == 0) return true;
-        }
+    // symeq for two names of length len, with the choice of folding made
+    // once; names are mostly spelled alike, so the bytes are compared
+    // before their folds.
+    static bool samename(const char* a, const char* b, size_t len, int exact) {
+        if (std::memcmp(a, b, len) == 0) return true;
+        if (exact) return false;
+        for (size_t i = 0; i < len; ++i)
+            if (ccase[a[i] & 0x7F] != ccase[b[i] & 0x7F]) return false;
+        return true;
     }
 
     size_t mask() const { return slots_.size() - 1; }
@@ -135,29 +135,30 @@ int symeq(const char* a, const char* b, int exact) {
     }
 }
 
-uint32_t namehash(const char* name) {
+namekey keyof(const char* name) {
     namehasher h;
-    for (const char* p = name; *p; ++p) h.step(*p);
-    return h.value();
+    const char* p = name;
+    for (; *p; ++p) h.step(*p);
+    return namekey{h.value(), static_cast<uint32_t>(p - name)};
 }
 
-sym* lookup(const char* name) { return lookup(name, namehash(name)); }
+sym* lookup(const char* name) { return lookup(name, keyof(name)); }
 
-sym* lookup(const char* name, uint32_t h) {
-    if (sym* s = symfinder.find(name, h, zflag)) return s;
+sym* lookup(const char* name, namekey k) {
+    if (sym* s = symfinder.find(name, k, zflag)) return s;
     int chain = hash(name, zflag);
     // The name is stored right after its record, on the same cache line.
     sym* s = static_cast<sym*>(newrec(sizeof(sym)));
     *s = sym{symhash[chain], nullptr, strsto(name), SYM_UNDEFINED, 0, nullptr, 0, 0};
     symhash[chain] = s;
-    symfinder.insert(s, h, zflag);
+    symfinder.insert(s, k, zflag);
     symbols.push_back(s);
     return s;
 }
 
-mne* mlookup(const char* name) { return mlookup(name, namehash(name)); }
+mne* mlookup(const char* name) { return mlookup(name, keyof(name)); }
 
-mne* mlookup(const char* name, uint32_t h) { return mnefinder.find(name, h, 0); }
+mne* mlookup(const char* name, namekey k) { return mnefinder.find(name, k, 0); }
 
 area* alookup(const char* name) {
     auto it = areanames.find(foldname(name));
@@ -236,7 +237,7 @@ void syminit() {
         int h = hash(m->name, 0);
         m->next = mnehash[h];
         mnehash[h] = m;
-        mnefinder.insert(m, namehash(m->name), 0);
+        mnefinder.insert(m, keyof(m->name), 0);
         if (m->flags & TABLE_END) break;
     }
     for (sym*& chain : symhash) chain = nullptr;
@@ -246,7 +247,7 @@ void syminit() {
         int h = hash(s->name, zflag);
         s->next = symhash[h];
         symhash[h] = s;
-        symfinder.insert(s, namehash(s->name), zflag);
+        symfinder.insert(s, keyof(s->name), zflag);
         symbols.push_back(s);
         if (s->flags & TABLE_END) break;
     }

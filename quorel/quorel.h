@@ -464,8 +464,13 @@ inline int peeknb();
 int endline();
 int more();
 void getid(char* id, int ch);
-// getid, returning the namehash of the name it stored.
-uint32_t getidhash(char* id, int ch);
+// A name's hash (of namehasher) and length, by which the indexes find it.
+struct namekey {
+    uint32_t hash;
+    uint32_t len;
+};
+// getid, returning the namekey of the name it stored.
+namekey getidkey(char* id, int ch);
 void getst(char* id, int ch);
 int getmap(int d);
 // Line number and file name of the current line. A line that opens include
@@ -506,11 +511,11 @@ struct namehasher {
         return (m ^ (m >> 15)) + last;
     }
 };
-uint32_t namehash(const char* name);
+namekey keyof(const char* name);
 sym* lookup(const char* name);
-sym* lookup(const char* name, uint32_t h);  // h: namehash(name)
+sym* lookup(const char* name, namekey k);  // k: keyof(name)
 mne* mlookup(const char* name);
-mne* mlookup(const char* name, uint32_t h);
+mne* mlookup(const char* name, namekey k);
 area* alookup(const char* name);
 area* newarea(const char* name, int32_t flags);   // the next area of the list
 area* areanumber(int number);                     // the area of that number
