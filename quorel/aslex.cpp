@@ -143,17 +143,19 @@ namekey gettoken(char* id, int ch) {
     *p++ = static_cast<char>(ch);
     namehasher h;
     h.step(ch);
+    auto folded = [](unsigned char b) -> uint32_t {
+        int c = b & 0x7F;
+        return name ? namefold[b] : ctype[c] ? static_cast<unsigned char>(ccase[c]) : 0;
+    };
+    // The characters that fit are stored and hashed; the rest of a longer
+    // token is only stepped over.
     const unsigned char* q = reinterpret_cast<const unsigned char*>(ip);
-    for (;; ++q) {
-        int c = *q & 0x7F;
-        uint32_t folded = name ? namefold[*q] : ctype[c] ? static_cast<unsigned char>(ccase[c]) : 0;
-        if (folded == 0) break;
-        if (p < end) {
-            *p++ = static_cast<char>(c);
-            h.stepfolded(folded);
-        }
+    for (uint32_t f; p < end && (f = folded(*q)) != 0; ++q, ++p) {
+        *p = static_cast<char>(*q & 0x7F);
+        h.stepfolded(f);
     }
-    if ((*q & 0x7F) == 0 && *q != 0) ++q;  // a byte that reads as NUL is consumed
+    while (folded(*q)) ++q;
+    q += *q == 0x80;  // a byte that reads as NUL is consumed
     ip = const_cast<char*>(reinterpret_cast<const char*>(q));
     *p = 0;
     return namekey{h.value(), static_cast<uint32_t>(p - id)};
