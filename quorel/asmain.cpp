@@ -363,23 +363,30 @@ void exprlist(void (*emit)(struct expr*, int)) {
 void string(uint8_t kind) {
     int d = getnb();
     if (d == 0) qerr();
+    if (kind != DIR_ASCIS) {
+        // Plain characters are taken straight from the line; the delimiter,
+        // escapes and the line end go through getmap.
+        const char* p = ip;
+        for (;;) {
+            int c = *p & 0x7F;
+            if (c != 0 && c != d && c != '\\') {
+                ++p;
+            } else {
+                ip = const_cast<char*>(p);
+                c = getmap(d);
+                p = ip;
+                if (c < 0) break;
+            }
+            outab(c);
+        }
+        if (kind == DIR_ASCIZ) outab(0);
+        return;
+    }
     int pending = -1;  // .ascis holds back the last character for bit 7
     for (;;) {
         if (pending >= 0 && (*ip & 0x7F) == 0) {
             outab(pending);  // the text is cut: emit what was read
             pending = -1;
-        }
-        if (kind != DIR_ASCIS) {
-            // Plain characters are taken straight from the line; the
-            // delimiter, escapes and the line end go through getmap.
-            int c = *ip & 0x7F;
-            if (c != 0 && c != d && c != '\\') {
-                ++ip;
-            } else if ((c = getmap(d)) < 0) {
-                break;
-            }
-            outab(c);
-            continue;
         }
         int c = getmap(d);
         if (c < 0) break;
@@ -387,7 +394,6 @@ void string(uint8_t kind) {
         pending = c;
     }
     if (pending >= 0) outab(pending | 0x80);
-    if (kind == DIR_ASCIZ) outab(0);
 }
 
 // The text of one .df number: a run of letters and digits, and a second
