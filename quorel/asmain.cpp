@@ -351,10 +351,11 @@ void exprlist(void (*emit)(struct expr*, int)) {
         struct expr e;
         clrexpr(&e);
         expr(&e, 0);
-        emit(&e, 0);
         // expr leaves ip past the blanks after the expression, so a comma
-        // there is what peeknb would find.
-        if (*ip != ',' && peeknb() != ',') return;
+        // there is what peeknb would find; emit does not move ip.
+        char next = *ip;
+        emit(&e, 0);
+        if (next != ',' && peeknb() != ',') return;
         ++ip;
     }
 }
