@@ -74,6 +74,18 @@ int prefixradix(int c) {
     }
 }
 
+// The decimal digits at p, their value modulo 2^32 in v; returns where
+// they end.
+const char* decimal(const char* p, uint32_t& v) {
+    v = 0;
+    uint32_t d;
+    while ((d = static_cast<uint32_t>((*p & 0x7F) - '0')) < 10) {
+        v = v * 10 + d;
+        ++p;
+    }
+    return p;
+}
+
 // The name that begins with c, at p.
 const char* symbolref(const char* p, struct expr* e, int c) {
     char id[NCPS];
@@ -186,13 +198,8 @@ const char* operand(const char* p, struct expr* e) {
     // first "0".
     if (ctype[c] & CT_DIGIT) {
         const char* start = p - 1;
-        const char* q = start;
-        uint32_t v = 0;
-        uint32_t d;
-        while ((d = static_cast<uint32_t>((*q & 0x7F) - '0')) < 10) {
-            v = v * 10 + d;
-            ++q;
-        }
+        uint32_t v;
+        const char* q = decimal(start, v);
         int stop = *q & 0x7F;
         if (stop == '$') {
             localref(e, v);
@@ -306,13 +313,8 @@ void expr(struct expr* e, int n) {
     // without the descent; anything more is left to it from the start.
     const char* p = skipblanks(ip);
     if (radix == 10 && static_cast<uint32_t>((*p & 0x7F) - '0') < 10) {
-        const char* q = p;
-        uint32_t v = 0;
-        uint32_t d;
-        while ((d = static_cast<uint32_t>((*q & 0x7F) - '0')) < 10) {
-            v = v * 10 + d;
-            ++q;
-        }
+        uint32_t v;
+        const char* q = decimal(p, v);
         int stop = *q & 0x7F;
         bool prefixed = (*p & 0x7F) == '0' && q == p + 1 && prefixradix(stop);
         if (stop != '$' && !prefixed) {
