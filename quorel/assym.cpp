@@ -83,10 +83,11 @@ private:
 };
 
 nameindex<sym> symfinder;
+nameindex<mne> mnefinder;
+
 // Every symbol in order of creation: walks over all symbols read the
 // records in the order they lie in the pool rather than chain by chain.
 std::vector<sym*> symbols;
-nameindex<mne> mnefinder;
 
 // The newest local symbol of each scope and number, as a walk of the
 // scope's chain would find it first.
@@ -147,7 +148,7 @@ sym* lookup(const char* name) { return lookup(name, keyof(name)); }
 sym* lookup(const char* name, namekey k) {
     if (sym* s = symfinder.find(name, k, zflag)) return s;
     int chain = hash(name, zflag);
-    // The name is stored right after its record, on the same cache line.
+    // The name is stored right after its record, where a lookup reads both.
     sym* s = static_cast<sym*>(newrec(sizeof(sym)));
     *s = sym{symhash[chain], nullptr, strsto(name), SYM_UNDEFINED, 0, nullptr, 0, 0};
     symhash[chain] = s;
