@@ -41,8 +41,18 @@ size_t readbytes(FILE* fp, block& b) {
 // Reads one line of at most NLINE - 1 characters into ib, without its line
 // end; a longer physical line comes out in pieces.
 bool readline(FILE* fp, block& b) {
-    size_t got = readbytes(fp, b);
-    if (got == 0) return false;
+    size_t got;
+    if (b.end - b.pos >= NLINE - 1) {
+        // Most lines lie whole in the block: a fixed-size copy, then the
+        // line end is looked for in ib.
+        std::memcpy(ib, b.data + b.pos, NLINE - 1);
+        const void* nl = std::memchr(ib, '\n', NLINE - 1);
+        got = nl ? static_cast<size_t>(static_cast<const char*>(nl) - ib) + 1 : NLINE - 1;
+        b.pos += got;
+    } else {
+        got = readbytes(fp, b);
+        if (got == 0) return false;
+    }
     ib[got] = 0;
     size_t n = std::strlen(ib);
     if (n > 0 && ib[n - 1] == '\n') ib[--n] = 0;
