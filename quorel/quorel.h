@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -130,18 +131,22 @@ inline char* putfield(char* q, const char* t, int width) {
 // `v` in radix 8, 10 or 16 (upper case), right-aligned in `width` columns
 // filled with `pad`.
 inline char* putnum(char* q, unsigned v, int radix, int width, char pad) {
-    char digits[12];
-    int k = 0;
-    if (radix == 16) {
-        do digits[k++] = "0123456789ABCDEF"[v & 15]; while (v >>= 4);
-    } else if (radix == 8) {
-        do digits[k++] = static_cast<char>('0' + (v & 7)); while (v >>= 3);
-    } else {
-        do digits[k++] = static_cast<char>('0' + v % 10); while (v /= 10);
-    }
+    int bits = std::bit_width(v);
+    int k = radix == 16 ? (bits + 3) / 4 : radix == 8 ? (bits + 2) / 3 : 1;
+    if (radix == 10)
+        for (unsigned t = v; t >= 10; t /= 10) ++k;
+    if (k == 0) k = 1;  // the digit of 0
     for (int i = k; i < width; ++i) *q++ = pad;
-    while (k) *q++ = digits[--k];
-    return q;
+    // The digits are written from the last one back.
+    char* end = q + k;
+    if (radix == 16) {
+        do *--end = "0123456789ABCDEF"[v & 15]; while (v >>= 4);
+    } else if (radix == 8) {
+        do *--end = static_cast<char>('0' + (v & 7)); while (v >>= 3);
+    } else {
+        do *--end = static_cast<char>('0' + v % 10); while (v /= 10);
+    }
+    return q + k;
 }
 
 // A byte as "%02X", "%03o" or "%03u" (d: bytesin of the radix), after the
