@@ -57,9 +57,11 @@ private:
     // once; names are mostly spelled alike, so the bytes are compared
     // before their folds.
     static bool samename(const char* a, const char* b, size_t len, int exact) {
-        if (std::memcmp(a, b, len) == 0) return true;
+        size_t i = 0;
+        while (i < len && a[i] == b[i]) ++i;
+        if (i == len) return true;
         if (exact) return false;
-        for (size_t i = 0; i < len; ++i)
+        for (; i < len; ++i)
             if (ccase[a[i] & 0x7F] != ccase[b[i] & 0x7F]) return false;
         return true;
     }
