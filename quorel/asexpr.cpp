@@ -11,10 +11,8 @@ int32_t fold(uint32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v))
 
 uint32_t low16(int32_t v) { return static_cast<uint16_t>(v); }
 
-// A local symbol reference n$ of the current scope; the digits are at ip.
-void localref(struct expr* e) {
-    uint32_t n = localnum();
-    get();  // the '$' seen ahead
+// A local symbol reference n$ of the current scope, n already read.
+void localref(struct expr* e, uint32_t n) {
     e->mode = 1;
     if (const locsym* l = findlocal(symp, n)) {
         e->base = l->area;
@@ -22,13 +20,6 @@ void localref(struct expr* e) {
     } else {
         err('u');
     }
-}
-
-// True when the decimal digits at ip end in '$'.
-bool localahead() {
-    const char* p = ip;
-    while (ctype[*p & 0x7F] & CT_DEC) ++p;
-    return (*p & 0x7F) == '$';
 }
 
 // The value of each character as a digit; 99 for a character that is no
@@ -48,23 +39,30 @@ constexpr std::array<uint8_t, 128> digitvalues = [] {
     return t;
 }();
 
-// The digits of radix r (2, 8, 10 or 16) at ip. The scan stops where get()
+// The digits of radix r (2, 8, 10 or 16) at p. The scan stops where get()
 // would hand out a non-digit and steps over it exactly as get() and unget()
 // would.
-void number(struct expr* e, int r) {
+const char* number(const char* p, struct expr* e, int r) {
     e->mode = 1;
     uint32_t v = 0;
     const uint32_t radixr = static_cast<uint32_t>(r);
-    const char* p = ip;
     uint32_t d;
     while ((d = digitvalues[*p & 0x7F]) < radixr) {
         v = v * radixr + d;
         ++p;
     }
-    if ((*p & 0x7F) == 0 && *p != 0) ++p;  // a byte that reads as NUL is consumed
-    ip = const_cast<char*>(p);
     e->value = fold(v);
+    return p + (static_cast<unsigned char>(*p) == 0x80);  // a byte that reads as NUL is consumed
 }
+
+// The priority of each binary operator; 0 for every other character.
+constexpr std::array<uint8_t, 128> opprio = [] {
+    std::array<uint8_t, 128> t{};
+    for (auto [op, prio] : {std::pair{'*', 10}, {'/', 10}, {'%', 10}, {'+', 7}, {'-', 7}, {'<', 5}, {'>', 5},
+                            {'^', 4}, {'&', 3}, {'|', 1}})
+        t[static_cast<size_t>(op)] = static_cast<uint8_t>(prio);
+    return t;
+}();
 
 int prefixradix(int c) {
     switch (c) {
@@ -76,10 +74,23 @@ int prefixradix(int c) {
     }
 }
 
-void symbolref(struct expr* e, int c) {
+// The decimal digits at p, their value modulo 2^32 in v; returns where
+// they end.
+const char* decimal(const char* p, uint32_t& v) {
+    v = 0;
+    uint32_t d;
+    while ((d = static_cast<uint32_t>((*p & 0x7F) - '0')) < 10) {
+        v = v * 10 + d;
+        ++p;
+    }
+    return p;
+}
+
+// The name that begins with c, at p.
+const char* symbolref(const char* p, struct expr* e, int c) {
     char id[NCPS];
-    getid(id, c);
-    sym* s = lookup(id);
+    ip = const_cast<char*>(p);
+    sym* s = lookup(id, getidkey(id, c));
     e->mode = 1;
     if (s->type != SYM_UNDEFINED) {
         e->mode = s->type;
@@ -90,6 +101,172 @@ void symbolref(struct expr* e, int c) {
         e->base = s;
     } else {
         err('u');
+    }
+    return ip;
+}
+
+// What getnb() and get() do, on the evaluator's own cursor.
+int takenb(const char*& p) {
+    p = skipblanks(p);
+    int c = *p & 0x7F;
+    p += *p != 0;
+    return c;
+}
+
+int take(const char*& p) {
+    int c = *p & 0x7F;
+    p += *p != 0;
+    return c;
+}
+
+// A character constant: getmap runs on ip.
+const char* charconst(const char* p, struct expr* e, bool pair) {
+    ip = const_cast<char*>(p);
+    e->mode = 1;
+    if (!pair) {
+        e->value = getmap(-1) & 0xFF;
+        return ip;
+    }
+    int c1 = getmap(-1);
+    int c2 = getmap(-1);
+    uint32_t v = hilo ? static_cast<uint32_t>(c1) * 256 + static_cast<uint32_t>(c2)
+                      : static_cast<uint32_t>(c1) + 256 * static_cast<uint32_t>(c2);
+    e->value = fold(v);
+    return ip;
+}
+
+// Applies the binary operator ch to e and r, leaving the result in e.
+void combine(struct expr* e, struct expr* r, int ch) {
+    e->reloc |= r->reloc;
+    uint32_t a = low16(e->value);
+    uint32_t b = low16(r->value);
+    uint32_t v;
+    if (ch == '+') {
+        // On a clash the left operand keeps its base.
+        if (e->base == nullptr) {
+            e->base = r->base;
+            e->external = r->external;
+        } else if (r->base != nullptr) {
+            rerr();
+        }
+        v = a + b;
+    } else if (ch == '-') {
+        if (r->base != nullptr) {
+            if (r->base == e->base) {
+                // The difference of two addresses of one area is absolute.
+                e->base = nullptr;
+                e->external = 0;
+            } else {
+                rerr();
+            }
+        }
+        if (r->external) rerr();
+        v = a - b;
+    } else {
+        abscheck(e);
+        abscheck(r);
+        switch (ch) {
+        case '*': v = a * b; break;
+        case '/':
+        case '%':
+            if (b == 0) {
+                err('z');
+                v = 0;
+            } else {
+                v = ch == '/' ? a / b : a % b;
+            }
+            break;
+        case '&': v = a & b; break;
+        case '|': v = a | b; break;
+        case '^': v = a ^ b; break;
+        case '<': v = a << (b % 32); break;
+        default: v = a >> (b % 32); break;
+        }
+    }
+    e->value = fold(v);
+}
+
+const char* evaluate(const char* p, struct expr* e, int n);
+
+// term on the evaluator's cursor.
+const char* operand(const char* p, struct expr* e) {
+    int c = takenb(p);
+    while (c == '+' || c == '#') c = takenb(p);
+    // Numbers first: they are the most common terms. The decimal digits
+    // are read at once; they make a local symbol when "$" follows them,
+    // and the number itself in radix 10 unless a radix letter follows a
+    // first "0".
+    if (ctype[c] & CT_DIGIT) {
+        const char* start = p - 1;
+        uint32_t v;
+        const char* q = decimal(start, v);
+        int stop = *q & 0x7F;
+        if (stop == '$') {
+            localref(e, v);
+            return q + 1;
+        }
+        int r = c == '0' && q == start + 1 ? prefixradix(stop) : 0;
+        if (r) return number(q + 1, e, r);
+        if (radix != 10) return number(start, e, radix);
+        e->mode = 1;
+        e->value = fold(v);
+        return q + (static_cast<unsigned char>(*q) == 0x80);  // a byte that reads as NUL is consumed
+    }
+    switch (c) {
+    case '(':
+        p = evaluate(p, e, 0);
+        if (takenb(p) != ')') qerr();
+        return p;
+    case '-':
+    case '~':
+        p = evaluate(p, e, 100);
+        abscheck(e);
+        e->value = c == '-' ? -e->value : ~e->value;
+        return p;
+    case '<':
+    case '>':
+        p = evaluate(p, e, 100);
+        if (is_abs(e)) {
+            int32_t v = c == '>' ? e->value >> 8 : e->value;
+            e->value = v & 0xFF;
+        } else {
+            e->reloc |= REL_BYTESEL;
+            if (c == '>') e->reloc |= REL_HIGH;
+        }
+        return p;
+    case '\'':
+        return charconst(p, e, false);
+    case '"':
+        return charconst(p, e, true);
+    case '$': {
+        static constexpr struct { char tag; int radix; } prefixes[] = {{'#', 10}, {'$', 16}, {'%', 2}, {'&', 8}};
+        int next = *p & 0x7F;
+        for (const auto& x : prefixes)
+            if (next == x.tag) return number(p + 1, e, x.radix);
+        break;
+    }
+    default:
+        break;
+    }
+    if (ctype[c] & CT_LETTER) return symbolref(p, e, c);
+    qerr();
+}
+
+// expr on the evaluator's cursor: ip is left alone but for the scanner
+// functions called on the way.
+const char* evaluate(const char* p, struct expr* e, int n) {
+    p = operand(p, e);
+    for (;;) {
+        p = skipblanks(p);
+        int ch = *p & 0x7F;
+        int prio = opprio[ch];
+        if (prio <= n) return p + (static_cast<unsigned char>(*p) == 0x80);  // as peeknb() leaves it
+        ++p;
+        if ((ch == '<' || ch == '>') && take(p) != ch) qerr();
+        struct expr r;
+        clrexpr(&r);
+        p = evaluate(p, &r, prio);
+        combine(e, &r, ch);
     }
 }
 
@@ -123,17 +300,7 @@ int32_t absexpr() {
     return e.value;
 }
 
-int oprio(int ch) {
-    switch (ch) {
-    case '*': case '/': case '%': return 10;
-    case '+': case '-': return 7;
-    case '<': case '>': return 5;
-    case '^': return 4;
-    case '&': return 3;
-    case '|': return 1;
-    default: return 0;
-    }
-}
+int oprio(int ch) { return opprio[ch & 0x7F]; }
 
 int digit(int c, int r) {
     if (r != 2 && r != 8 && r != 10 && r != 16) return -1;
@@ -142,140 +309,25 @@ int digit(int c, int r) {
 }
 
 void expr(struct expr* e, int n) {
-    term(e);
-    for (;;) {
-        int ch = getnb();
-        if (!(ctype[ch] & CT_OPERATOR) || oprio(ch) <= n) {
-            unget(ch);
-            return;
-        }
-        if ((ch == '<' || ch == '>') && get() != ch) qerr();
-        struct expr r;
-        clrexpr(&r);
-        expr(&r, oprio(ch));
-        e->reloc |= r.reloc;
-        uint32_t a = low16(e->value);
-        uint32_t b = low16(r.value);
+    // A lone decimal number, the most common expression, is read here
+    // without the descent; anything more is left to it from the start.
+    const char* p = skipblanks(ip);
+    if (radix == 10 && static_cast<uint32_t>((*p & 0x7F) - '0') < 10) {
         uint32_t v;
-        if (ch == '+') {
-            // On a clash the left operand keeps its base.
-            if (e->base == nullptr) {
-                e->base = r.base;
-                e->external = r.external;
-            } else if (r.base != nullptr) {
-                rerr();
-            }
-            v = a + b;
-        } else if (ch == '-') {
-            if (r.base != nullptr) {
-                if (r.base == e->base) {
-                    // The difference of two addresses of one area is absolute.
-                    e->base = nullptr;
-                    e->external = 0;
-                } else {
-                    rerr();
-                }
-            }
-            if (r.external) rerr();
-            v = a - b;
-        } else {
-            abscheck(e);
-            abscheck(&r);
-            switch (ch) {
-            case '*': v = a * b; break;
-            case '/':
-            case '%':
-                if (b == 0) {
-                    err('z');
-                    v = 0;
-                } else {
-                    v = ch == '/' ? a / b : a % b;
-                }
-                break;
-            case '&': v = a & b; break;
-            case '|': v = a | b; break;
-            case '^': v = a ^ b; break;
-            case '<': v = a << (b % 32); break;
-            default: v = a >> (b % 32); break;
-            }
-        }
-        e->value = fold(v);
-    }
-}
-
-void term(struct expr* e) {
-    int c = getnb();
-    while (c == '+' || c == '#') c = getnb();
-    // Numbers first: they are the most common terms.
-    if (ctype[c] & CT_DIGIT) {
-        unget(c);
-        if (localahead()) {
-            localref(e);
-            return;
-        }
-        get();
-        int r = 0;
-        if (c == '0') {
-            r = prefixradix(*ip & 0x7F);
-            if (r) get();
-        }
-        if (!r) {
-            unget(c);
-            r = radix;
-        }
-        number(e, r);
-        return;
-    }
-    if (c == '(') {
-        expr(e, 0);
-        if (getnb() != ')') qerr();
-        return;
-    }
-    if (c == '-' || c == '~') {
-        expr(e, 100);
-        abscheck(e);
-        e->value = c == '-' ? -e->value : ~e->value;
-        return;
-    }
-    if (c == '<' || c == '>') {
-        expr(e, 100);
-        if (is_abs(e)) {
-            int32_t v = c == '>' ? e->value >> 8 : e->value;
-            e->value = v & 0xFF;
-        } else {
-            e->reloc |= REL_BYTESEL;
-            if (c == '>') e->reloc |= REL_HIGH;
-        }
-        return;
-    }
-    if (c == '\'') {
-        e->mode = 1;
-        e->value = getmap(-1) & 0xFF;
-        return;
-    }
-    if (c == '"') {
-        e->mode = 1;
-        int c1 = getmap(-1);
-        int c2 = getmap(-1);
-        uint32_t v = hilo ? static_cast<uint32_t>(c1) * 256 + static_cast<uint32_t>(c2)
-                          : static_cast<uint32_t>(c1) + 256 * static_cast<uint32_t>(c2);
-        e->value = fold(v);
-        return;
-    }
-    if (c == '$') {
-        static constexpr struct { char tag; int radix; } prefixes[] = {{'#', 10}, {'$', 16}, {'%', 2}, {'&', 8}};
-        int next = *ip & 0x7F;
-        for (const auto& p : prefixes) {
-            if (next == p.tag) {
-                get();
-                number(e, p.radix);
+        const char* q = decimal(p, v);
+        int stop = *q & 0x7F;
+        bool prefixed = (*p & 0x7F) == '0' && q == p + 1 && prefixradix(stop);
+        if (stop != '$' && !prefixed) {
+            const char* after = skipblanks(q + (static_cast<unsigned char>(*q) == 0x80));
+            if (opprio[*after & 0x7F] <= n) {
+                e->mode = 1;
+                e->value = fold(v);
+                ip = const_cast<char*>(after + (static_cast<unsigned char>(*after) == 0x80));
                 return;
             }
         }
     }
-    if (ctype[c] & CT_LETTER) {
-        symbolref(e, c);
-        return;
-    }
-    qerr();
+    ip = const_cast<char*>(evaluate(ip, e, n));
 }
+
+void term(struct expr* e) { ip = const_cast<char*>(operand(ip, e)); }

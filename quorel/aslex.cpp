@@ -41,8 +41,18 @@ size_t readbytes(FILE* fp, block& b) {
 // Reads one line of at most NLINE - 1 characters into ib, without its line
 // end; a longer physical line comes out in pieces.
 bool readline(FILE* fp, block& b) {
-    size_t got = readbytes(fp, b);
-    if (got == 0) return false;
+    size_t got;
+    if (b.end - b.pos >= NLINE - 1) {
+        // Most lines lie whole in the block: a fixed-size copy, then the
+        // line end is looked for in ib.
+        std::memcpy(ib, b.data + b.pos, NLINE - 1);
+        const void* nl = std::memchr(ib, '\n', NLINE - 1);
+        got = nl ? static_cast<size_t>(static_cast<const char*>(nl) - ib) + 1 : NLINE - 1;
+        b.pos += got;
+    } else {
+        got = readbytes(fp, b);
+        if (got == 0) return false;
+    }
     ib[got] = 0;
     size_t n = std::strlen(ib);
     if (n > 0 && ib[n - 1] == '\n') ib[--n] = 0;
@@ -101,44 +111,39 @@ void unget(int ch) {
     if (ch && ip != ib) --ip;
 }
 
-// Bytes that read as a blank or a tab.
-constexpr std::array<bool, 256> blanks = [] {
-    std::array<bool, 256> t{};
-    for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = (c & 0x7F) == ' ' || (c & 0x7F) == '\t';
-    return t;
-}();
-
-// The scan runs on ip directly and ends as the last get() would: past the
-// character it returns, unless that is the end of the line.
-int getnb() {
-    const char* p = ip;
-    while (blanks[static_cast<unsigned char>(*p)]) ++p;
-    int c = *p & 0x7F;
-    if (*p) ++p;
-    ip = const_cast<char*>(p);
-    return c;
-}
-
 int endline() {
-    int c = getnb();
-    if (c == 0 || c == ';') {
-        unget(c);
-        return 0;
-    }
+    int c = peeknb();
+    if (c == 0 || c == ';') return 0;
+    ++ip;
     return c;
 }
 
 int more() {
-    int c = getnb();
-    unget(c);
+    int c = peeknb();
     return c != 0 && c != ';';
 }
 
 namespace {
 
+// For each byte: the folded character it reads as when that is a letter or
+// a digit, which go on a name; 0 for any other byte.
+const std::array<uint8_t, 256> namefold = [] {
+    std::array<uint8_t, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+        int c = b & 0x7F;
+        if (ctype[c] & (CT_LETTER | CT_DIGIT)) t[static_cast<size_t>(b)] = static_cast<uint8_t>(ccase[c]);
+    }
+    return t;
+}();
+
 // Stores the token that begins with ch (or the next non-blank letter when ch
-// is negative) and goes on while characters have one of the classes `cont`.
-void gettoken(char* id, int ch, uint8_t cont) {
+// is negative) and goes on while characters continue it: letters and
+// digits for a name, any character of a class for getst. Returns the
+// namekey of what it stored, worked out on the way. The scan runs on ip
+// directly; it stops where get() would hand out a character that does not
+// continue the token, and steps over it exactly as get() and unget() would.
+template <bool name>
+namekey gettoken(char* id, int ch) {
     if (ch < 0) {
         ch = getnb();
         if (!(ctype[ch] & CT_LETTER)) qerr();
@@ -146,25 +151,33 @@ void gettoken(char* id, int ch, uint8_t cont) {
     char* p = id;
     char* end = id + NCPS - 1;
     *p++ = static_cast<char>(ch);
-    // The scan runs on ip directly; it stops where get() would hand out a
-    // character outside `cont`, and steps over it exactly as get() and
-    // unget() would.
-    const char* q = ip;
-    int c;
-    while ((c = *q & 0x7F, ctype[c] & cont)) {
-        if (p < end) *p++ = static_cast<char>(c);
-        ++q;
+    namehasher h;
+    h.step(ch);
+    auto folded = [](unsigned char b) -> uint32_t {
+        int c = b & 0x7F;
+        return name ? namefold[b] : ctype[c] ? static_cast<unsigned char>(ccase[c]) : 0;
+    };
+    // The characters that fit are stored and hashed; the rest of a longer
+    // token is only stepped over.
+    const unsigned char* q = reinterpret_cast<const unsigned char*>(ip);
+    for (uint32_t f; p < end && (f = folded(*q)) != 0; ++q, ++p) {
+        *p = static_cast<char>(*q & 0x7F);
+        h.stepfolded(f);
     }
-    if (c == 0 && *q != 0) ++q;  // a byte that reads as NUL is consumed
-    ip = const_cast<char*>(q);
+    while (folded(*q)) ++q;
+    q += *q == 0x80;  // a byte that reads as NUL is consumed
+    ip = const_cast<char*>(reinterpret_cast<const char*>(q));
     *p = 0;
+    return namekey{h.value(), static_cast<uint32_t>(p - id)};
 }
 
 }  // namespace
 
-void getid(char* id, int ch) { gettoken(id, ch, CT_LETTER | CT_DIGIT); }
+namekey getidkey(char* id, int ch) { return gettoken<true>(id, ch); }
 
-void getst(char* id, int ch) { gettoken(id, ch, 0xFF); }
+void getid(char* id, int ch) { gettoken<true>(id, ch); }
+
+void getst(char* id, int ch) { gettoken<false>(id, ch); }
 
 int getmap(int d) {
     int c = get();

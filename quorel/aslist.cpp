@@ -41,76 +41,92 @@ constexpr listfmt listfmts[] = {
 
 const listfmt& fmt() { return listfmts[xflag >= 0 && xflag <= 2 ? xflag : 0]; }
 
-textline text;
+textout* text = nullptr;  // the stream being written
 
-void put(const numfield& f, unsigned v) {
-    text.blanks(f.lead);
-    text.num(v, fmt().radix, f.width, f.pad);
+char* put(char* q, const numfield& f, unsigned v) {
+    return putnum(putblanks(q, f.lead), v, fmt().radix, f.width, f.pad);
 }
+
+// A number field through the stream being written.
+void put(const numfield& f, unsigned v) { text->commit(put(text->reserve(BLANKRUN + f.width + 12), f, v)); }
 
 unsigned u16(int v) { return static_cast<unsigned>(v) & 0xFFFF; }
 
 // The line number and the source text that end a listing line.
-void tail(int gap) {
-    text.blanks(gap);
-    text.num(static_cast<unsigned>(line), 10, 5, ' ');
-    text.ch(' ');
-    text.str(ib);
-    text.ch('\n');
-    text.write(lfp);
+char* tail(char* q, int gap) {
+    q = putnum(putblanks(q, gap), static_cast<unsigned>(line), 10, 5, ' ');
+    *q++ = ' ';
+    size_t len = std::strlen(ib);
+    std::memcpy(q, ib, len);
+    q += len;
+    *q++ = '\n';
+    return q;
 }
 
 void header(FILE* fp) {
     ++page;
-    std::fprintf(fp, "\fPellux Assembler %s  (%s), page %u.\n", VERSION, cpu, static_cast<unsigned>(page));
-    std::fprintf(fp, "%s\n", tb);
-    std::fprintf(fp, "%s\n\n", stb);
+    textout& t = textof(fp);
+    t.str("\fPellux Assembler ");
+    t.str(VERSION);
+    t.str("  (");
+    t.str(cpu);
+    t.str("), page ");
+    t.num(static_cast<unsigned>(page), 10, 0, ' ');
+    t.str(".\n");
+    t.str(tb);
+    t.ch('\n');
+    t.str(stb);
+    t.str("\n\n");
+    t.done();
     lop = 5;
 }
 
-void symentry(const sym* s) {
+char* symentry(char* q, const sym* s) {
     const listfmt& f = fmt();
     if (s->area) {
-        put(f.symarea, static_cast<unsigned>(s->area->number));
-        text.ch(' ');
+        q = put(q, f.symarea, static_cast<unsigned>(s->area->number));
+        *q++ = ' ';
     } else {
-        text.blanks(4);
+        q = putblanks(q, 4);
     }
-    text.field(s->name, wflag ? 60 : 8);
-    text.ch(s->flags & SYM_ASSIGNED ? '=' : ' ');
+    q = putfield(q, s->name, wflag ? 60 : 8);
+    *q++ = s->flags & SYM_ASSIGNED ? '=' : ' ';
     if (s->type == SYM_UNDEFINED) {
-        text.str(f.symundef);
-    } else {
-        put(f.symval, u16(s->value));
-        text.ch(' ');
+        size_t len = std::strlen(f.symundef);
+        std::memcpy(q, f.symundef, len);
+        return q + len;
     }
+    q = put(q, f.symval, u16(s->value));
+    *q++ = ' ';
+    return q;
 }
 
-// The flag letters of a symbol; returns how many were written.
-int symflags(const sym* s) {
-    int n = 0;
+// The flag letters of a symbol; `letters` is set to how many were written.
+char* symflags(char* q, const sym* s, int& letters) {
+    letters = 0;
     for (auto [on, letter] : {std::pair{(s->flags & SYM_GLOBAL) != 0, 'G'}, std::pair{s->area != nullptr, 'R'},
                               std::pair{s->type == SYM_UNDEFINED, 'X'}}) {
         if (!on) continue;
-        text.ch(letter);
-        ++n;
+        *q++ = letter;
+        ++letters;
     }
-    return n;
+    return q;
 }
 
 void areatable(FILE* fp) {
     const listfmt& f = fmt();
+    text = &textof(fp);
     for (int i = 0; i <= areap->number; ++i) {
         const area* a = areanumber(i);
         put(f.arnum, static_cast<unsigned>(a->number));
-        text.ch(' ');
-        text.field(a->name, wflag ? 40 : 8);
-        text.str("   size ");
-        text.num(u16(a->size), f.radix, f.arsize, ' ');
-        text.str("   flags ");
-        text.num(static_cast<unsigned>(a->flags), f.radix, 0, ' ');
-        text.ch('\n');
-        text.write(fp);
+        text->ch(' ');
+        text->field(a->name, wflag ? 40 : 8);
+        text->str("   size ");
+        text->num(u16(a->size), f.radix, f.arsize, ' ');
+        text->str("   flags ");
+        text->num(static_cast<unsigned>(a->flags), f.radix, 0, ' ');
+        text->ch('\n');
+        text->done();
     }
 }
 
@@ -146,106 +162,111 @@ void slew(FILE* fp, int paginate) {
     if (lop++ >= 60 && paginate) header(fp);
 }
 
-void list2(int mark) { text.ch(relmark(mark)); }
-
-void list1(const uint8_t* bytes, const int* marks, int n, int fill) {
-    const listfmt& f = fmt();
-    int shown = std::min(n, f.perline);
-    for (int i = 0; i < shown; ++i) {
-        list2(marks[i]);
-        text.byte(bytes[i], f.radix);
-    }
-    if (fill) text.blanks((f.perline - shown) * (f.bytewidth + 1));
+char* list2(char* q, int mark) {
+    *q = relmark(mark);
+    return q + 1;
 }
 
+char* list1(char* q, const uint8_t* bytes, const int* marks, int n, int fill) {
+    const listfmt& f = fmt();
+    const bytedigits& d = bytesin(f.radix);
+    int shown = std::min(n, f.perline);
+    for (int i = 0; i < shown; ++i) q = putbyte(list2(q, marks[i]), bytes[i], d, false);
+    return fill ? putblanks(q, (f.perline - shown) * (f.bytewidth + 1)) : q;
+}
+
+// The line is written into room reserved for it, up to the line feed.
 void list() {
     if (!lfp || lmode == LIST_NONE) return;
+    text = &textof(lfp);
     const char* name;
     line = linepos(&name);
     slew(lfp, pflag);
 
     const listfmt& f = fmt();
-    for (int i = 0; i < 2; ++i) text.ch(eb + i < ep ? eb[i] : ' ');
+    char* q = text->reserve(textout::LINEROOM);
+    *q++ = ep > eb ? eb[0] : ' ';
+    *q++ = ep > eb + 1 ? eb[1] : ' ';
 
     switch (lmode) {
     case LIST_SOURCE:
-        tail(24);
+        q = tail(q, 24);
         break;
     case LIST_VALUE:
-        text.blanks(f.valuelead);
-        put(f.value, u16(laddr));
-        tail(f.valuegap);
+        q = tail(put(putblanks(q, f.valuelead), f.value, u16(laddr)), f.valuegap);
         break;
     case LIST_ADDR:
     case LIST_BLOCK:
         if (lmode == LIST_ADDR) outchk(1000, 1000);
-        put(f.addr, u16(laddr));
-        tail(f.addrgap);
+        q = tail(put(q, f.addr, u16(laddr)), f.addrgap);
         outdot();
         break;
     default: {
-        put(f.addr, u16(laddr));
         int n = static_cast<int>(cp - cb);
-        list1(cb, cbt, n, 1);
-        tail(1);
+        q = tail(list1(put(q, f.addr, u16(laddr)), cb, cbt, n, 1), 1);
         for (int i = f.perline; i < n; i += f.perline) {
+            text->commit(q);
             slew(lfp, 0);
-            text.blanks(f.contlead);
-            list1(cb + i, cbt + i, n - i, 0);
-            text.ch('\n');
-            text.write(lfp);
+            q = text->reserve(textout::LINEROOM);
+            q = list1(putblanks(q, f.contlead), cb + i, cbt + i, n - i, 0);
+            *q++ = '\n';
         }
         break;
     }
     }
+    text->commit(q);
+    text->done();
 }
 
 void lstsym(FILE* fp) {
     setname(stb, symtbl, NCPS);
     if (fp == tfp) page = 0;
     header(fp);
+    text = &textof(fp);
 
-    int count = 0;
-    for (sym* chain : symhash)
-        for (sym* s = chain; s; s = s->next)
-            if (s != &dot) ++count;
+    const std::vector<sym*>& symbols = symbollist();
+    int count = static_cast<int>(symbols.size()) - 1;  // all but "."
     sortkey* table = static_cast<sortkey*>(std::malloc(sizeof(sortkey) * static_cast<size_t>(count > 0 ? count : 1)));
     if (!table) {
-        std::fputs("Insufficient space to build Symbol Table.\n", fp);
+        text->str("Insufficient space to build Symbol Table.\n");
         return;
     }
     int n = 0;
-    for (sym* chain : symhash)
-        for (sym* s = chain; s; s = s->next)
-            if (s != &dot) table[n++] = sortkey{nameprefix(s->name), s};
+    for (sym* s : symbols)
+        if (s != &dot) table[n++] = sortkey{nameprefix(s->name), s};
     // Names in the table are distinct, so the order is fully determined.
     std::sort(table, table + n, [](const sortkey& a, const sortkey& b) {
         if (a.prefix != b.prefix) return a.prefix < b.prefix;
         return std::strcmp(a.s->name, b.s->name) < 0;
     });
 
+    // Each entry is written into room reserved for it.
     for (int i = 0; i < n; ++i) {
-        symentry(table[i].s);
-        int letters = symflags(table[i].s);
+        int letters;
+        char* q = symflags(symentry(text->reserve(textout::LINEROOM), table[i].s), table[i].s, letters);
         if (wflag) {
-            text.ch('\n');
-            text.write(fp);
+            *q++ = '\n';
+            text->commit(q);
+            text->done();
             ++lop;
             continue;
         }
         if (i % 3 != 2) {
             if (i != n - 1) {
-                text.blanks(4 - letters);
-                text.str("| ");
+                q = putblanks(q, 4 - letters);
+                *q++ = '|';
+                *q++ = ' ';
             }
+            text->commit(q);
         } else {
-            text.ch('\n');
-            text.write(fp);
+            *q++ = '\n';
+            text->commit(q);
+            text->done();
             if (lop++ >= 60 && pflag) header(fp);
         }
     }
-    if (!wflag) text.ch('\n');
-    text.write(fp);
+    if (!wflag) text->ch('\n');
+    text->done();
     std::free(table);
 
     setname(stb, aretbl, NCPS);

@@ -11,9 +11,14 @@
 
 namespace {
 
+// One text stream for each of the three output files.
+textout streams[3];
+
 void closeall() {
     for (FILE** f : {&lfp, &ofp, &tfp}) {
-        if (*f) std::fclose(*f);
+        if (!*f) continue;
+        textof(*f).flush();
+        std::fclose(*f);
         *f = nullptr;
     }
     for (FILE*& f : sfp) {
@@ -136,6 +141,18 @@ void assemble() {
 }
 
 }  // namespace
+
+textout& textof(FILE* fp) {
+    for (textout& t : streams)
+        if (t.fp == fp) return t;
+    for (textout& t : streams) {
+        if (!t.fp) {
+            t.fp = fp;
+            return t;
+        }
+    }
+    return streams[0];  // not reached: there are only three files
+}
 
 void usage(int status) {
     std::fprintf(stderr, "\nQUOREL+ Assembler %s\n\n", VERSION);
@@ -267,15 +284,15 @@ void locallabel(int ch) {
 }
 
 // A label; returns false while lines are being skipped.
-bool label(const char* id) {
+bool label(const char* id, namekey k) {
     bool global = false;
     if (*ip == ':') {
         get();
         global = true;
     }
     if (flevel) return false;
-    symp = lookup(id);
-    if (std::strcmp(id, ".") == 0) {
+    symp = lookup(id, k);
+    if (id[0] == '.' && id[1] == 0) {
         err('.');
     } else {
         sym* s = symp;
@@ -295,7 +312,7 @@ bool label(const char* id) {
 }
 
 // An assignment; returns false while lines are being skipped.
-bool assign(const char* id) {
+bool assign(const char* id, namekey k) {
     bool global = false;
     if (*ip == '=') {
         get();
@@ -305,7 +322,7 @@ bool assign(const char* id) {
     struct expr e;
     clrexpr(&e);
     expr(&e, 0);
-    sym* s = lookup(id);
+    sym* s = lookup(id, k);
     if (s == &dot) {
         outall();
         // Only "." plus an offset in the current area can move the counter.
@@ -330,20 +347,42 @@ bool assign(const char* id) {
 
 // Evaluates expressions separated by "," and emits each with `emit`.
 void exprlist(void (*emit)(struct expr*, int)) {
-    int c;
-    do {
+    for (;;) {
         struct expr e;
         clrexpr(&e);
         expr(&e, 0);
+        // expr leaves ip past the blanks after the expression, so a comma
+        // there is what peeknb would find; emit does not move ip.
+        char next = *ip;
         emit(&e, 0);
-    } while ((c = getnb()) == ',');
-    unget(c);
+        if (next != ',' && peeknb() != ',') return;
+        ++ip;
+    }
 }
 
 // .ascii, .asciz and .ascis.
 void string(uint8_t kind) {
     int d = getnb();
     if (d == 0) qerr();
+    if (kind != DIR_ASCIS) {
+        // Plain characters are taken straight from the line; the delimiter,
+        // escapes and the line end go through getmap.
+        const char* p = ip;
+        for (;;) {
+            int c = *p & 0x7F;
+            if (c != 0 && c != d && c != '\\') {
+                ++p;
+            } else {
+                ip = const_cast<char*>(p);
+                c = getmap(d);
+                p = ip;
+                if (c < 0) break;
+            }
+            outab(c);
+        }
+        if (kind == DIR_ASCIZ) outab(0);
+        return;
+    }
     int pending = -1;  // .ascis holds back the last character for bit 7
     for (;;) {
         if (pending >= 0 && (*ip & 0x7F) == 0) {
@@ -352,15 +391,10 @@ void string(uint8_t kind) {
         }
         int c = getmap(d);
         if (c < 0) break;
-        if (kind != DIR_ASCIS) {
-            outab(c);
-            continue;
-        }
         if (pending >= 0) outab(pending);
         pending = c;
     }
     if (pending >= 0) outab(pending | 0x80);
-    if (kind == DIR_ASCIZ) outab(0);
 }
 
 // The text of one .df number: a run of letters and digits, and a second
@@ -585,9 +619,9 @@ void endifdir() {
 
 // Performs one keyword statement; returns false when the rest of the line
 // is to be ignored.
-bool keyword(const char* id) {
+bool keyword(const char* id, namekey k) {
     lmode = flevel ? LIST_SOURCE : LIST_CODE;
-    mne* mp = mlookup(id);
+    mne* mp = mlookup(id, k);
     if (!mp) {
         if (!flevel) err('o');
         return false;
@@ -658,16 +692,17 @@ void asmbl() {
             qerr();
         }
         char id[NCPS];
-        getid(id, ch);
-        int c = getnb();
+        namekey k = getidkey(id, ch);
+        int c = peeknb();
         bool goon;
-        if (c == ':')
-            goon = label(id);
-        else if (c == '=')
-            goon = assign(id);
-        else {
-            unget(c);
-            goon = keyword(id);
+        if (c == ':') {
+            ++ip;
+            goon = label(id, k);
+        } else if (c == '=') {
+            ++ip;
+            goon = assign(id, k);
+        } else {
+            goon = keyword(id, k);
         }
         if (!goon) return;
     }

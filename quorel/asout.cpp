@@ -33,26 +33,26 @@ void relentry(const struct expr* e, int m) {
     out_rw(index);
 }
 
-// Appends " XX" (in the object radix) for each of the n bytes at p.
-void putbytes(textline& t, const uint8_t* p, int n) {
-    int r = fmt().radix;
-    for (int i = 0; i < n; ++i) {
-        t.ch(' ');
-        t.byte(p[i], r);
-    }
+// Writes " XX" (in the object radix) for each of the n bytes at p.
+char* putbytes(char* q, const uint8_t* p, int n) {
+    const bytedigits& d = bytesin(fmt().radix);
+    for (int i = 0; i < n; ++i) q = putbyte(q, p[i], d, true);
+    return q;
 }
 
 // Writes the pending text record and its relocation record, tagged `tag`,
-// with one call, and empties both.
+// and empties both.
 void putrecord(char tag) {
-    textline t;
-    t.ch('T');
-    putbytes(t, txt, static_cast<int>(txtp - txt));
-    t.ch('\n');
-    t.ch(tag);
-    putbytes(t, rel, static_cast<int>(relp - rel));
-    t.ch('\n');
-    t.write(ofp);
+    textout& t = textof(ofp);
+    char* q = t.reserve(textout::LINEROOM);
+    *q++ = 'T';
+    q = putbytes(q, txt, static_cast<int>(txtp - txt));
+    *q++ = '\n';
+    *q++ = tag;
+    q = putbytes(q, rel, static_cast<int>(relp - rel));
+    *q++ = '\n';
+    t.commit(q);
+    t.done();
     txtp = txt;
     relp = rel;
 }
@@ -178,7 +178,7 @@ void outrw(struct expr* e, int rbits) {
 }
 
 void outarea(const area* a) {
-    textline t;
+    textout& t = textof(ofp);
     t.str("A ");
     t.str(a->name);
     t.str(" size ");
@@ -186,38 +186,42 @@ void outarea(const area* a) {
     t.str(" flags ");
     t.num(static_cast<unsigned>(a->flags), fmt().radix, 0, ' ');
     t.ch('\n');
-    t.write(ofp);
+    t.done();
 }
 
 void outsym(sym* s) {
-    textline t;
+    textout& t = textof(ofp);
     t.str("S ");
     t.str(s->name);
     t.str(s->type == SYM_UNDEFINED ? " Ref" : " Def");
     t.num(static_cast<unsigned>(s->value) & 0xFFFF, fmt().radix, fmt().wordwidth, '0');
     t.ch('\n');
-    t.write(ofp);
+    t.done();
 }
 
 void outgsd() {
-    // The global symbols in symbol-table order, gathered in one walk.
-    std::vector<sym*> globals;
-    for (sym* chain : symhash)
-        for (sym* s = chain; s; s = s->next)
-            if (s->flags & SYM_GLOBAL) globals.push_back(s);
+    std::vector<sym*> globals = globalsyms();
     int nareas = areap->number + 1;
 
     if (xflag >= 0 && xflag <= 2) {
-        std::fprintf(ofp, "%c%c\n", fmt().tag, hilo ? 'H' : 'L');
-        textline t;
+        textout& t = textof(ofp);
+        t.ch(fmt().tag);
+        t.ch(hilo ? 'H' : 'L');
+        t.ch('\n');
         t.str("H ");
         t.num(static_cast<unsigned>(nareas), fmt().radix, 0, ' ');
         t.str(" areas ");
         t.num(static_cast<unsigned>(globals.size()), fmt().radix, 0, ' ');
         t.str(" global symbols\n");
-        t.write(ofp);
+        t.done();
     }
-    if (module[0]) std::fprintf(ofp, "M %s\n", module);
+    if (module[0]) {
+        textout& t = textof(ofp);
+        t.str("M ");
+        t.str(module);
+        t.ch('\n');
+        t.done();
+    }
 
     int number = 0;
     auto symbols = [&](const area* a) {

@@ -1,6 +1,7 @@
 // The symbol table, the keyword table, the area list and the name pool.
 #include "quorel.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +14,8 @@ namespace {
 // The 64 chains of symhash and mnehash fix the order in which the object
 // file and the symbol table see the names, but grow long in a big program.
 // Lookups go through these open-addressed indexes instead; each finds the
-// record that a walk of its chain would find first.
+// record that a walk of its chain would find first. A slot keeps the
+// record's namekey, so that a probe rarely looks at a name.
 template <class Rec>
 class nameindex {
 public:
@@ -22,52 +24,46 @@ public:
         used_ = 0;
     }
 
-    Rec* find(const char* name, int exact) const {
-        size_t h = code(name, exact);
-        for (size_t i = h & mask();; i = (i + 1) & mask()) {
+    Rec* find(const char* name, namekey k, int exact) const {
+        for (size_t i = k.hash & mask();; i = (i + 1) & mask()) {
             const slot& e = slots_[i];
-            if (!e.r || (e.code == h && samename(name, e.r->name, exact))) return e.r;
+            if (!e.r || (e.code == k.hash && e.len == k.len && samename(name, e.r->name, k.len, exact))) return e.r;
         }
     }
 
     // A record whose name is already indexed takes the place of the older
     // one, as it would at the head of its chain.
-    void insert(Rec* r, int exact) {
-        size_t h = code(r->name, exact);
-        size_t i = h & mask();
+    void insert(Rec* r, namekey k, int exact) {
+        size_t i = k.hash & mask();
         for (; slots_[i].r; i = (i + 1) & mask()) {
-            if (slots_[i].code == h && symeq(r->name, slots_[i].r->name, exact)) {
+            const slot& e = slots_[i];
+            if (e.code == k.hash && e.len == k.len && samename(r->name, e.r->name, k.len, exact)) {
                 slots_[i].r = r;
                 return;
             }
         }
-        slots_[i] = slot{h, r};
+        slots_[i] = slot{k.hash, k.len, r};
         if (2 * ++used_ > slots_.size()) grow();
     }
 
 private:
     struct slot {
-        size_t code = 0;
+        uint32_t code = 0;
+        uint32_t len = 0;
         Rec* r = nullptr;
     };
 
-    // symeq, with the choice of folding made once per name.
-    static bool samename(const char* a, const char* b, int exact) {
-        if (exact) return std::strcmp(a, b) == 0;
-        for (; ccase[*a & 0x7F] == ccase[*b & 0x7F]; ++a, ++b)
-            if (*a == 0) return true;
-        return false;
-    }
-
-    // The same folding as symeq, so that equal names get equal codes.
-    static size_t code(const char* name, int exact) {
-        size_t h = 14695981039346656037u;
-        if (exact) {
-            for (const char* p = name; *p; ++p) h = (h ^ static_cast<unsigned char>(*p)) * 1099511628211u;
-        } else {
-            for (const char* p = name; *p; ++p) h = (h ^ static_cast<unsigned char>(ccase[*p & 0x7F])) * 1099511628211u;
-        }
-        return h;
+    // symeq for two names of length len, with the choice of folding made
+    // once; names are mostly spelled alike, so the bytes are compared
+    // before their folds.
+    static bool samename(const char* a, const char* b, size_t len, int exact) {
+        size_t i = 0;
+        while (i < len && a[i] == b[i]) ++i;
+        if (i == len) return true;
+        if (exact) return false;
+        for (; i < len; ++i)
+            if (ccase[a[i] & 0x7F] != ccase[b[i] & 0x7F]) return false;
+        return true;
     }
 
     size_t mask() const { return slots_.size() - 1; }
@@ -91,9 +87,25 @@ private:
 nameindex<sym> symfinder;
 nameindex<mne> mnefinder;
 
+// Every symbol in order of creation: walks over all symbols read the
+// records in the order they lie in the pool rather than chain by chain.
+std::vector<sym*> symbols;
+
 // The newest local symbol of each scope and number, as a walk of the
 // scope's chain would find it first.
 std::unordered_map<uintptr_t, locsym*> newestlocal;
+
+[[noreturn]] void outofspace() {
+    std::fputs("Out of space!\n", stderr);
+    asexit(3);
+}
+
+// A fresh chunk for the pool; the rest of the old one is left unused.
+void newchunk() {
+    pnext = static_cast<char*>(std::malloc(POOLCHUNK));
+    if (!pnext) outofspace();
+    bytes = POOLCHUNK;
+}
 
 uintptr_t localkey(const sym* scope, uint32_t n) { return reinterpret_cast<uintptr_t>(scope) * 256 + n; }
 
@@ -126,19 +138,30 @@ int symeq(const char* a, const char* b, int exact) {
     }
 }
 
-sym* lookup(const char* name) {
-    if (sym* s = symfinder.find(name, zflag)) return s;
-    int h = hash(name, zflag);
+namekey keyof(const char* name) {
+    namehasher h;
+    const char* p = name;
+    for (; *p; ++p) h.step(*p);
+    return namekey{h.value(), static_cast<uint32_t>(p - name)};
+}
+
+sym* lookup(const char* name) { return lookup(name, keyof(name)); }
+
+sym* lookup(const char* name, namekey k) {
+    if (sym* s = symfinder.find(name, k, zflag)) return s;
+    int chain = hash(name, zflag);
+    // The name is stored right after its record, where a lookup reads both.
     sym* s = static_cast<sym*>(newrec(sizeof(sym)));
-    *s = sym{symhash[h], nullptr, strsto(name), SYM_UNDEFINED, 0, nullptr, 0, 0};
-    symhash[h] = s;
-    symfinder.insert(s, zflag);
+    *s = sym{symhash[chain], nullptr, strsto(name), SYM_UNDEFINED, 0, nullptr, 0, 0};
+    symhash[chain] = s;
+    symfinder.insert(s, k, zflag);
+    symbols.push_back(s);
     return s;
 }
 
-mne* mlookup(const char* name) {
-    return mnefinder.find(name, 0);
-}
+mne* mlookup(const char* name) { return mlookup(name, keyof(name)); }
+
+mne* mlookup(const char* name, namekey k) { return mnefinder.find(name, k, 0); }
 
 area* alookup(const char* name) {
     auto it = areanames.find(foldname(name));
@@ -158,6 +181,8 @@ area* areanumber(int number) { return areas[static_cast<size_t>(number)]; }
 
 locsym* findlocal(const sym* scope, uint32_t n) {
     if (n > 255) return nullptr;
+    // The newest local of the scope is most often the one sought.
+    if (scope->locals && scope->locals->number == n) return scope->locals;
     auto it = newestlocal.find(localkey(scope, n));
     return it == newestlocal.end() ? nullptr : it->second;
 }
@@ -170,27 +195,41 @@ locsym* newlocal(sym* scope, uint32_t n) {
     return l;
 }
 
+// Records and names share one pool, taken from the heap a chunk at a time.
 void* newrec(size_t n) {
-    void* p = std::malloc(n);
-    if (!p) {
-        std::fputs("Out of space!\n", stderr);
-        asexit(3);
+    constexpr uintptr_t align = alignof(std::max_align_t);
+    uintptr_t skip = (align - reinterpret_cast<uintptr_t>(pnext) % align) % align;
+    if (n + skip > static_cast<size_t>(bytes)) {
+        if (n > POOLCHUNK / 4) {
+            // A big record gets a block of its own; the pool goes on as it is.
+            void* p = std::malloc(n);
+            if (!p) outofspace();
+            return p;
+        }
+        newchunk();
+        skip = 0;
     }
+    void* p = pnext + skip;
+    pnext += skip + n;
+    bytes -= static_cast<int>(skip + n);
     return p;
 }
 
 const char* strsto(const char* s) {
-    int n = static_cast<int>(std::strlen(s)) + 1;
-    if (n > bytes) {
-        // Names are short; an oversized one gets a chunk of its own.
-        int chunk = n > POOLCHUNK ? n : POOLCHUNK;
-        pnext = static_cast<char*>(newrec(chunk));
-        bytes = chunk;
+    size_t n = std::strlen(s) + 1;
+    if (n > static_cast<size_t>(bytes)) {
+        if (n > POOLCHUNK / 4) {
+            char* copy = static_cast<char*>(std::malloc(n));
+            if (!copy) outofspace();
+            std::memcpy(copy, s, n);
+            return copy;
+        }
+        newchunk();
     }
     char* copy = pnext;
     std::memcpy(copy, s, n);
     pnext += n;
-    bytes -= n;
+    bytes -= static_cast<int>(n);
     return copy;
 }
 
@@ -201,16 +240,18 @@ void syminit() {
         int h = hash(m->name, 0);
         m->next = mnehash[h];
         mnehash[h] = m;
-        mnefinder.insert(m, 0);
+        mnefinder.insert(m, keyof(m->name), 0);
         if (m->flags & TABLE_END) break;
     }
     for (sym*& chain : symhash) chain = nullptr;
     symfinder.clear();
+    symbols.clear();
     for (sym* s = presym;; ++s) {
         int h = hash(s->name, zflag);
         s->next = symhash[h];
         symhash[h] = s;
-        symfinder.insert(s, zflag);
+        symfinder.insert(s, keyof(s->name), zflag);
+        symbols.push_back(s);
         if (s->flags & TABLE_END) break;
     }
     codearea.next = nullptr;
@@ -220,14 +261,25 @@ void syminit() {
     areas.assign(1, &codearea);
 }
 
+const std::vector<sym*>& symbollist() { return symbols; }
+
+std::vector<sym*> globalsyms() {
+    // Each chain holds its symbols newest first, so the newest symbols are
+    // dealt out first into the chains they belong to.
+    std::vector<sym*> chains[NHASH];
+    for (auto s = symbols.rbegin(); s != symbols.rend(); ++s)
+        if ((*s)->flags & SYM_GLOBAL) chains[hash((*s)->name, zflag)].push_back(*s);
+    std::vector<sym*> globals;
+    for (const auto& chain : chains) globals.insert(globals.end(), chain.begin(), chain.end());
+    return globals;
+}
+
 void symglob() {
-    for (sym* chain : symhash)
-        for (sym* s = chain; s; s = s->next)
-            if (s->type == SYM_UNDEFINED) s->flags |= SYM_GLOBAL;
+    for (sym* s : symbols)
+        if (s->type == SYM_UNDEFINED) s->flags |= SYM_GLOBAL;
 }
 
 void allglob() {
-    for (sym* chain : symhash)
-        for (sym* s = chain; s; s = s->next)
-            if (s != &dot && s->type == SYM_DEFINED) s->flags |= SYM_GLOBAL;
+    for (sym* s : symbols)
+        if (s != &dot && s->type == SYM_DEFINED) s->flags |= SYM_GLOBAL;
 }

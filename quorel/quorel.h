@@ -7,10 +7,12 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 struct area;
 struct locsym;
@@ -78,67 +80,19 @@ inline void setname(char* dst, const char* src, size_t size) {
     dst[n] = 0;
 }
 
-// A line of listing or object text, built in place and written with one
-// call: formatting every field through the stream would dominate the run
-// time of a big assembly.
-struct textline {
-    char s[512];
-    int n = 0;
-
-    void ch(char c) {
-        if (n < static_cast<int>(sizeof s)) s[n++] = c;
-    }
-    void blanks(int count) {
-        while (count-- > 0) ch(' ');
-    }
-    void str(const char* t) {
-        size_t len = std::strlen(t);
-        size_t room = sizeof s - static_cast<size_t>(n);
-        if (len > room) len = room;
-        std::memcpy(s + n, t, len);
-        n += static_cast<int>(len);
-    }
-    // Like "%-w.ws": cut or padded to exactly `width` characters.
-    void field(const char* t, int width) {
-        int i = 0;
-        for (; i < width && t[i]; ++i) ch(t[i]);
-        blanks(width - i);
-    }
-    // `v` in radix 8, 10 or 16 (upper case), right-aligned in `width`
-    // columns filled with `pad`.
-    void num(unsigned v, int radix, int width, char pad) {
-        char digits[12];
-        int k = 0;
-        if (radix == 16) {
-            do digits[k++] = "0123456789ABCDEF"[v & 15]; while (v >>= 4);
-        } else if (radix == 8) {
-            do digits[k++] = static_cast<char>('0' + (v & 7)); while (v >>= 3);
-        } else {
-            do digits[k++] = static_cast<char>('0' + v % 10); while (v /= 10);
-        }
-        for (int i = k; i < width; ++i) ch(pad);
-        while (k) ch(digits[--k]);
-    }
-    // A byte as "%02X", "%03o" or "%03u".
-    void byte(unsigned v, int radix);
-    void write(FILE* fp) {
-        std::fwrite(s, 1, static_cast<size_t>(n), fp);
-        n = 0;
-    }
-};
-
 // The digits of every byte value in one radix, as the listing and the
-// object file show them.
+// object file show them, each after a blank.
 struct bytedigits {
     int width;                                  // 2 in radix 16, else 3
-    std::array<std::array<char, 3>, 256> text;  // the digits of each value
+    std::array<std::array<char, 4>, 256> text;  // a blank and the digits of each value
 };
 
 constexpr bytedigits makebytedigits(int radix) {
     bytedigits d{radix == 16 ? 2 : 3, {}};
     for (unsigned v = 0; v < 256; ++v) {
         unsigned x = v;
-        for (int i = d.width - 1; i >= 0; --i) {
+        d.text[v][0] = ' ';
+        for (int i = d.width; i > 0; --i) {
             d.text[v][static_cast<size_t>(i)] = "0123456789ABCDEF"[x % static_cast<unsigned>(radix)];
             x /= static_cast<unsigned>(radix);
         }
@@ -150,12 +104,105 @@ inline constexpr bytedigits hexbytes = makebytedigits(16);
 inline constexpr bytedigits octbytes = makebytedigits(8);
 inline constexpr bytedigits decbytes = makebytedigits(10);
 
-inline void textline::byte(unsigned v, int radix) {
-    if (n + 3 > static_cast<int>(sizeof s)) return;
-    const bytedigits& d = radix == 16 ? hexbytes : radix == 8 ? octbytes : decbytes;
-    std::memcpy(s + n, d.text[v & 0xFF].data(), 3);
-    n += d.width;
+inline const bytedigits& bytesin(int radix) { return radix == 16 ? hexbytes : radix == 8 ? octbytes : decbytes; }
+
+// Writers of listing and object text at q, into room reserved beforehand;
+// each returns the end of what it wrote.
+
+// Short runs of blanks, the most common, are copied whole: BLANKRUN bytes
+// of room are used for them.
+constexpr int BLANKRUN = 32;
+inline char* putblanks(char* q, int count) {
+    if (count <= 0) return q;
+    if (count <= BLANKRUN)
+        std::memcpy(q, "                                ", BLANKRUN);
+    else
+        std::memset(q, ' ', static_cast<size_t>(count));
+    return q + count;
 }
+
+// Like "%-w.ws": cut or padded to exactly `width` characters.
+inline char* putfield(char* q, const char* t, int width) {
+    int i = 0;
+    for (; i < width && t[i]; ++i) *q++ = t[i];
+    return putblanks(q, width - i);
+}
+
+// `v` in radix 8, 10 or 16 (upper case), right-aligned in `width` columns
+// filled with `pad`.
+inline char* putnum(char* q, unsigned v, int radix, int width, char pad) {
+    int bits = std::bit_width(v);
+    int k = radix == 16 ? (bits + 3) / 4 : radix == 8 ? (bits + 2) / 3 : 1;
+    if (radix == 10)
+        for (unsigned t = v; t >= 10; t /= 10) ++k;
+    if (k == 0) k = 1;  // the digit of 0
+    for (int i = k; i < width; ++i) *q++ = pad;
+    // The digits are written from the last one back.
+    char* end = q + k;
+    if (radix == 16) {
+        do *--end = "0123456789ABCDEF"[v & 15]; while (v >>= 4);
+    } else if (radix == 8) {
+        do *--end = static_cast<char>('0' + (v & 7)); while (v >>= 3);
+    } else {
+        do *--end = static_cast<char>('0' + v % 10); while (v /= 10);
+    }
+    return q + k;
+}
+
+// A byte as "%02X", "%03o" or "%03u" (d: bytesin of the radix), after the
+// blank when `blank` is set. Up to four bytes of room are used.
+inline char* putbyte(char* q, unsigned v, const bytedigits& d, bool blank) {
+    std::memcpy(q, d.text[v & 0xFF].data() + (blank ? 0 : 1), 4 - (blank ? 0 : 1));
+    return q + d.width + (blank ? 1 : 0);
+}
+
+// The text of one output file, built in place with hand-written number
+// formatting and handed to the file in large blocks: formatting every field
+// through printf, or writing every line with a call of its own, would
+// dominate the run time of a big assembly. Hot paths reserve room for a
+// whole line and write it through the put functions; no line of the
+// assembler's output comes near LINEROOM characters.
+struct textout {
+    static constexpr int LINEROOM = 1024;
+    FILE* fp = nullptr;
+    int n = 0;
+    char s[1 << 17];
+
+    // At least k bytes of room (k at most LINEROOM), written out at
+    // commit.
+    char* reserve(int k) {
+        if (n + k > static_cast<int>(sizeof s)) flush();
+        return s + n;
+    }
+    void commit(const char* end) { n = static_cast<int>(end - s); }
+
+    void ch(char c) {
+        char* q = reserve(1);
+        *q = c;
+        commit(q + 1);
+    }
+    void str(const char* t) {
+        size_t len = std::strlen(t);
+        if (len > static_cast<size_t>(LINEROOM)) len = LINEROOM;  // never so long
+        char* q = reserve(static_cast<int>(len));
+        std::memcpy(q, t, len);
+        commit(q + len);
+    }
+    void field(const char* t, int width) { commit(putfield(reserve(width + BLANKRUN), t, width)); }
+    void num(unsigned v, int radix, int width, char pad) { commit(putnum(reserve(width + 12), v, radix, width, pad)); }
+    // Ends one or more whole lines; the text goes to the file once the
+    // block has less than LINEROOM left.
+    void done() {
+        if (n > static_cast<int>(sizeof s) - LINEROOM) flush();
+    }
+    void flush() {
+        if (fp && n) std::fwrite(s, 1, static_cast<size_t>(n), fp);
+        n = 0;
+    }
+};
+
+// The text stream of the listing, object or symbol file fp.
+textout& textof(FILE* fp);
 
 // ---------------------------------------------------------------------------
 // Constants
@@ -230,7 +277,7 @@ constexpr int NERR = 3;            // error letters kept per line
 constexpr int NINCNAME = 160;      // bytes of the include-name buffer
 constexpr int NTXT = 16;           // bytes of the pending text record
 constexpr int NREL = 16;           // bytes of the pending relocation record
-constexpr int POOLCHUNK = 1024;    // bytes of a name-pool chunk
+constexpr int POOLCHUNK = 65536;   // bytes of a chunk of the record and name pool
 
 extern const char* const VERSION;  // "V02.10"
 
@@ -414,10 +461,21 @@ int getline();
 void rewindsources();  // back to the start of every source file
 int get();
 void unget(int ch);
-int getnb();
+inline int getnb();  // at the end of this file
+// Steps over blanks and returns the next character without taking it:
+// ip is left where getnb() followed by unget() would leave it. Inline, at
+// the end of this file.
+inline int peeknb();
 int endline();
 int more();
 void getid(char* id, int ch);
+// A name's hash (of namehasher) and length, by which the indexes find it.
+struct namekey {
+    uint32_t hash;
+    uint32_t len;
+};
+// getid, returning the namekey of the name it stored.
+namekey getidkey(char* id, int ch);
 void getst(char* id, int ch);
 int getmap(int d);
 // Line number and file name of the current line. A line that opens include
@@ -439,8 +497,30 @@ uint32_t localnum();
 // Tables (assym). `newrec` is the allocator of every record.
 int hash(const char* name, int exact);
 int symeq(const char* a, const char* b, int exact);
+// The hash by which names are indexed, taken over the case-folded name so
+// that it serves the symbols with and without case sensitivity and the
+// keywords alike; the scanner works it out one character at a time. The
+// last character is added after the rest is mixed, so that names that
+// differ only in it (lab1, lab2, ...) sit side by side in an index.
+struct namehasher {
+    uint32_t rest = 0;  // of all characters but the last
+    uint32_t last = 0;  // the last character, folded
+
+    void step(int c) { stepfolded(static_cast<unsigned char>(ccase[c & 0x7F])); }
+    void stepfolded(uint32_t folded) {
+        rest = rest * 33 + last;
+        last = folded;
+    }
+    uint32_t value() const {
+        uint32_t m = rest * 0x9E3779B1u;
+        return (m ^ (m >> 15)) + last;
+    }
+};
+namekey keyof(const char* name);
 sym* lookup(const char* name);
+sym* lookup(const char* name, namekey k);  // k: keyof(name)
 mne* mlookup(const char* name);
+mne* mlookup(const char* name, namekey k);
 area* alookup(const char* name);
 area* newarea(const char* name, int32_t flags);   // the next area of the list
 area* areanumber(int number);                     // the area of that number
@@ -453,6 +533,9 @@ const char* strsto(const char* s);
 void syminit();
 void symglob();
 void allglob();
+const std::vector<sym*>& symbollist();  // every symbol, in order of creation
+// The global symbols in the order of a walk of the symhash chains.
+std::vector<sym*> globalsyms();
 
 // Errors (assubr). A "q" throws jump_env, which the driver's line loop
 // catches: the rest of the line is abandoned and nothing is undone.
@@ -466,8 +549,10 @@ void diag();
 
 // Listing (aslist).
 void list();
-void list1(const uint8_t* bytes, const int* marks, int n, int fill);
-void list2(int mark);
+// list1 and list2 write at q into room reserved in the listing's stream and
+// return the end of what they wrote.
+char* list1(char* q, const uint8_t* bytes, const int* marks, int n, int fill);
+char* list2(char* q, int mark);
 void slew(FILE* fp, int paginate);
 void lstsym(FILE* fp);
 
@@ -500,3 +585,35 @@ int gixiy(int v);
 int comma();
 void minit();
 int mchpcr(struct expr* e);
+
+// ---------------------------------------------------------------------------
+// The scanner's steps over blanks, inline: the statement and expression
+// code takes them several times per term.
+
+// 1 for the bytes that read as a blank or a tab.
+inline constexpr std::array<uint8_t, 256> blankbytes = [] {
+    std::array<uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = (c & 0x7F) == ' ' || (c & 0x7F) == '\t';
+    return t;
+}();
+
+// Past the blanks at p.
+inline const char* skipblanks(const char* p) {
+    while (blankbytes[static_cast<unsigned char>(*p)]) ++p;
+    return p;
+}
+
+// The scan ends as the last get() would: past the character it returns,
+// unless that is the end of the line.
+inline int getnb() {
+    const char* p = skipblanks(ip);
+    ip = const_cast<char*>(p + (*p != 0));
+    return *p & 0x7F;
+}
+
+// A byte that reads as NUL (0x80) is taken, as get() takes it.
+inline int peeknb() {
+    const char* p = skipblanks(ip);
+    ip = const_cast<char*>(p + (static_cast<unsigned char>(*p) == 0x80));
+    return *p & 0x7F;
+}

@@ -49,6 +49,32 @@ const std::string marksSource = "a:\t.db a, >a, 1\n\t.dw a, 0x1234\n";
 const std::string marksTables = pageHeader(1, "", "Symbol Table") + "    .__.ABS.=  0000 G   |   0 a          0000 R\n" +
                                 pageHeader(2, "", "Area Table") + "   0 _CODE      size    7   flags 0\n";
 
+const std::string pcrelSource =
+    "\t.globl ext\n\tjr ext\n\tjr >ext\n\tjr 0x20\n\t.area other\nb:\tjr a\n\tdjnz >a\n"
+    "\t.area _CODE\na:\tjr b\n\t.dw ext\n";
+const std::string pcrelListing =
+    "                              1 \t.globl ext\n"
+    "   0000 18p00                 2 \tjr ext\n"
+    "   0002 18q00                 3 \tjr >ext\n"
+    "   0004 18p20                 4 \tjr 0x20\n"
+    "                              5 \t.area other\n"
+    "   0000 18p06                 6 b:\tjr a\n"
+    "   0002 10q00                 7 \tdjnz >a\n"
+    "                              8 \t.area _CODE\n"
+    "   0006 18p00                 9 a:\tjr b\n"
+    "   0008r00s00                10 \t.dw ext\n";
+const std::string pcrelTables =
+    pageHeader(1, "", "Symbol Table") +
+    "    .__.ABS.=  0000 G   |   0 a          0006 R   |   1 b          0000 R\n"
+    "    ext        **** GX\n" +
+    pageHeader(2, "", "Area Table") + "   0 _CODE      size    A   flags 0\n   1 other      size    4   flags 0\n";
+const std::string pcrelObject =
+    "XL\nH 2 areas 2 global symbols\nS ext Ref0000\nS .__.ABS. Def0000\nA _CODE size A flags 0\n"
+    "A other size 4 flags 0\n"
+    "T 00 00 18 00 00 18 00 00 18 20 00\nR 00 00 00 00 0F 03 00 00 8F 06 00 00 0F 09 01 00\n"
+    "T 00 00 18 06 00 10 06 00\nR 00 00 01 00 0D 03 00 00 8D 06 00 00\n"
+    "T 06 00 18 00 00 00 00\nR 00 00 00 00 0D 03 01 00 02 05 00 00\n";
+
 std::string symbolRows(int count) {
     std::string s;
     for (int i = 0; i < count; ++i) s += "s" + std::to_string(100 + i) + " = " + std::to_string(i) + "\n";
@@ -111,6 +137,10 @@ std::vector<Case> cases() {
                  {{"m.lst", "   0000r00s00 01              1 a:\t.db a, >a, 1\n"
                             "   0003r00s00 34 12           2 \t.dw a, 0x1234\n" +
                                 marksTables}}),
+        // Relative branches out of their area: "p" on the byte, "q" on a
+        // selected high byte; the object file carries the same relocations.
+        assemble("PcRelativeMarkedByMode", {"-lffop", "m"}, {{"m.asm", pcrelSource}},
+                 {{"m.lst", pcrelListing + pcrelTables}, {"m.o", pcrelObject}}),
         assemble("ListingKeeps128BytesOfALine", {"-lp", "-x", "b"}, {{"b.asm", manyBytesSource() + "\n"}},
                  {{"b.lst", manyBytesListing() + front::emptyTables(1, "  F0")}}),
         assemble("PagesOf56Lines", {"-l", "-x", "p"}, {{"p.asm", longSource()}},
