@@ -1,9 +1,10 @@
-// Source lines and the character scanner over the line buffer ib.
+// Source lines and the character scanner over the current line ib.
 #include "quorel.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -15,6 +16,54 @@ struct block {
 };
 block srcblock[NINPUT];
 block incblock[MAXINC];
+
+// The lines of each source file as the first pass read them, each ended by
+// a NUL: the later passes take them from memory instead of reading the
+// file again. A file whose lines come to more than KEEPLIMIT bytes is read
+// again in every pass.
+constexpr size_t KEEPLIMIT = size_t{64} << 20;
+struct keptlines {
+    std::vector<char> text;
+    size_t pos = 0;     // of the next line, in the later passes
+    bool whole = true;  // every line read so far is in text
+};
+keptlines kept[NINPUT];
+
+// The line read from a file, which ib points to.
+char linebuf[NLINE];
+
+// Before the first pass: room for the lines of the file, which take at
+// most one byte more than the file per NLINE - 1 bytes.
+void startkeeping(FILE* fp, keptlines& k) {
+    k = keptlines{};
+    if (std::fseek(fp, 0, SEEK_END) != 0) return;
+    long size = std::ftell(fp);
+    std::rewind(fp);
+    if (size < 0) return;
+    size_t need = static_cast<size_t>(size) + static_cast<size_t>(size) / (NLINE - 1) + 1;
+    if (need > KEEPLIMIT)
+        k.whole = false;
+    else
+        k.text.reserve(need);
+}
+
+void keep(keptlines& k, const char* line) {
+    size_t len = std::strlen(line) + 1;
+    if (k.text.size() + len > KEEPLIMIT) {
+        k.whole = false;
+        std::vector<char>().swap(k.text);
+        return;
+    }
+    k.text.insert(k.text.end(), line, line + len);
+}
+
+// The next kept line, or false at the end of the file.
+bool keptline(keptlines& k) {
+    if (k.pos >= k.text.size()) return false;
+    ib = k.text.data() + k.pos;
+    k.pos += std::strlen(ib) + 1;
+    return true;
+}
 
 // Reads what fgets would: at most NLINE - 1 bytes, through the first line
 // end. Returns the count; 0 at the end of the file.
@@ -30,7 +79,7 @@ size_t readbytes(FILE* fp, block& b) {
         size_t k = std::min(static_cast<size_t>(NLINE - 1) - n, b.end - b.pos);
         const void* nl = std::memchr(from, '\n', k);
         if (nl) k = static_cast<size_t>(static_cast<const char*>(nl) - from) + 1;
-        std::memcpy(ib + n, from, k);
+        std::memcpy(linebuf + n, from, k);
         n += k;
         b.pos += k;
         if (nl) break;
@@ -38,9 +87,11 @@ size_t readbytes(FILE* fp, block& b) {
     return n;
 }
 
-// Reads one line of at most NLINE - 1 characters into ib, without its line
-// end; a longer physical line comes out in pieces.
+// Reads one line of at most NLINE - 1 characters into linebuf, without its
+// line end, and points ib at it; a longer physical line comes out in
+// pieces.
 bool readline(FILE* fp, block& b) {
+    ib = linebuf;
     size_t got;
     if (b.end - b.pos >= NLINE - 1) {
         // Most lines lie whole in the block: a fixed-size copy, then the
@@ -85,7 +136,9 @@ int getline() {
             lop = 60;
             continue;
         }
-        if (readline(sfp[cfile], srcblock[cfile])) {
+        keptlines& k = kept[cfile];
+        if (pass > 0 && k.whole ? keptline(k) : readline(sfp[cfile], srcblock[cfile])) {
+            if (pass == 0 && k.whole) keep(k, ib);
             ++srcline[cfile];
             return 1;
         }
@@ -97,6 +150,9 @@ int getline() {
 
 void rewindsources() {
     for (int i = 0; i <= inpfil; ++i) {
+        if (pass == 0) startkeeping(sfp[i], kept[i]);
+        kept[i].pos = 0;
+        if (kept[i].whole) continue;
         std::rewind(sfp[i]);
         srcblock[i] = block{};
     }

@@ -385,7 +385,7 @@ extern const std::array<char, 128> ccase;     // case fold of names and keywords
 // Process-wide state
 
 extern int pass;
-extern char ib[NLINE];
+extern char* ib;  // the current source line
 extern char* ip;
 extern sym* symp;
 extern area* areap;
