@@ -181,55 +181,76 @@ int more() {
 
 namespace {
 
-// For each byte: the folded character it reads as when that is a letter or
-// a digit, which go on a name; 0 for any other byte.
-const std::array<uint8_t, 256> namefold = [] {
+// 1 for each byte that reads as a letter or a digit, which go on a name.
+const std::array<uint8_t, 256> namebytes = [] {
     std::array<uint8_t, 256> t{};
-    for (int b = 0; b < 256; ++b) {
-        int c = b & 0x7F;
-        if (ctype[c] & (CT_LETTER | CT_DIGIT)) t[static_cast<size_t>(b)] = static_cast<uint8_t>(ccase[c]);
-    }
+    for (int b = 0; b < 256; ++b) t[static_cast<size_t>(b)] = (ctype[b & 0x7F] & (CT_LETTER | CT_DIGIT)) != 0;
     return t;
 }();
 
+// Copies n bytes from src to dst without their bit 7, in words of eight or
+// four bytes where the count allows (the last word overlapping the one
+// before it, so that nothing outside the n bytes is touched).
+template <class Word>
+void copywords(char* dst, const unsigned char* src, size_t n) {
+    constexpr Word low7 = static_cast<Word>(0x7F7F7F7F7F7F7F7Fu);
+    Word w;
+    for (size_t i = 0; i + sizeof w < n; i += sizeof w) {
+        std::memcpy(&w, src + i, sizeof w);
+        w &= low7;
+        std::memcpy(dst + i, &w, sizeof w);
+    }
+    std::memcpy(&w, src + n - sizeof w, sizeof w);
+    w &= low7;
+    std::memcpy(dst + n - sizeof w, &w, sizeof w);
+}
+
+void copy7(char* dst, const unsigned char* src, size_t n) {
+    if (n >= 8) {
+        copywords<uint64_t>(dst, src, n);
+    } else if (n >= 4) {
+        copywords<uint32_t>(dst, src, n);
+    } else {
+        for (size_t i = 0; i < n; ++i) dst[i] = static_cast<char>(src[i] & 0x7F);
+    }
+}
+
 // Stores the token that begins with ch (or the next non-blank letter when ch
 // is negative) and goes on while characters continue it: letters and
-// digits for a name, any character of a class for getst. Returns the
-// namekey of what it stored, worked out on the way. The scan runs on ip
-// directly; it stops where get() would hand out a character that does not
-// continue the token, and steps over it exactly as get() and unget() would.
+// digits for a name, any character of a class for getst. Returns the length
+// of what it stored. The scan runs on ip directly; it stops where get()
+// would hand out a character that does not continue the token, and steps
+// over it exactly as get() and unget() would.
 template <bool name>
-namekey gettoken(char* id, int ch) {
+size_t gettoken(char* id, int ch) {
     if (ch < 0) {
         ch = getnb();
         if (!(ctype[ch] & CT_LETTER)) qerr();
     }
-    char* p = id;
-    char* end = id + NCPS - 1;
-    *p++ = static_cast<char>(ch);
-    namehasher h;
-    h.step(ch);
-    auto folded = [](unsigned char b) -> uint32_t {
-        int c = b & 0x7F;
-        return name ? namefold[b] : ctype[c] ? static_cast<unsigned char>(ccase[c]) : 0;
+    auto continues = [](unsigned char b) -> bool {
+        return name ? namebytes[b] != 0 : ctype[b & 0x7F] != 0;
     };
-    // The characters that fit are stored and hashed; the rest of a longer
-    // token is only stepped over.
     const unsigned char* q = reinterpret_cast<const unsigned char*>(ip);
-    for (uint32_t f; p < end && (f = folded(*q)) != 0; ++q, ++p) {
-        *p = static_cast<char>(*q & 0x7F);
-        h.stepfolded(f);
-    }
-    while (folded(*q)) ++q;
+    size_t n = 0;
+    while (continues(q[n])) ++n;
+    // The characters that fit are stored; the rest of a longer token is
+    // only stepped over.
+    size_t stored = std::min(n, static_cast<size_t>(NCPS - 2));
+    id[0] = static_cast<char>(ch);
+    copy7(id + 1, q, stored);
+    id[1 + stored] = 0;
+    q += n;
     q += *q == 0x80;  // a byte that reads as NUL is consumed
     ip = const_cast<char*>(reinterpret_cast<const char*>(q));
-    *p = 0;
-    return namekey{h.value(), static_cast<uint32_t>(p - id)};
+    return stored + 1;
 }
 
 }  // namespace
 
-namekey getidkey(char* id, int ch) { return gettoken<true>(id, ch); }
+namekey getidkey(char* id, int ch) {
+    size_t len = gettoken<true>(id, ch);
+    return namekey{namehash(id, len), static_cast<uint32_t>(len)};
+}
 
 void getid(char* id, int ch) { gettoken<true>(id, ch); }
 

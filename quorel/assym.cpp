@@ -161,10 +161,8 @@ int symeq(const char* a, const char* b, int exact) {
 }
 
 namekey keyof(const char* name) {
-    namehasher h;
-    const char* p = name;
-    for (; *p; ++p) h.step(*p);
-    return namekey{h.value(), static_cast<uint32_t>(p - name)};
+    size_t len = std::strlen(name);
+    return namekey{namehash(name, len), static_cast<uint32_t>(len)};
 }
 
 sym* lookup(const char* name) { return lookup(name, keyof(name)); }
