@@ -87,7 +87,7 @@ extern const std::array<char, 128> ccase = makeCcase();
 // Process-wide state
 
 int pass;
-char ib[NLINE];
+char* ib = const_cast<char*>("");
 char* ip = ib;
 sym* symp = &dot;
 area* areap = &codearea;

@@ -1,9 +1,10 @@
-// Source lines and the character scanner over the line buffer ib.
+// Source lines and the character scanner over the current line ib.
 #include "quorel.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -15,6 +16,54 @@ struct block {
 };
 block srcblock[NINPUT];
 block incblock[MAXINC];
+
+// The lines of each source file as the first pass read them, each ended by
+// a NUL: the later passes take them from memory instead of reading the
+// file again. A file whose lines come to more than KEEPLIMIT bytes is read
+// again in every pass.
+constexpr size_t KEEPLIMIT = size_t{64} << 20;
+struct keptlines {
+    std::vector<char> text;
+    size_t pos = 0;     // of the next line, in the later passes
+    bool whole = true;  // every line read so far is in text
+};
+keptlines kept[NINPUT];
+
+// The line read from a file, which ib points to.
+char linebuf[NLINE];
+
+// Before the first pass: room for the lines of the file, which take at
+// most one byte more than the file per NLINE - 1 bytes.
+void startkeeping(FILE* fp, keptlines& k) {
+    k = keptlines{};
+    if (std::fseek(fp, 0, SEEK_END) != 0) return;
+    long size = std::ftell(fp);
+    std::rewind(fp);
+    if (size < 0) return;
+    size_t need = static_cast<size_t>(size) + static_cast<size_t>(size) / (NLINE - 1) + 1;
+    if (need > KEEPLIMIT)
+        k.whole = false;
+    else
+        k.text.reserve(need);
+}
+
+void keep(keptlines& k, const char* line) {
+    size_t len = std::strlen(line) + 1;
+    if (k.text.size() + len > KEEPLIMIT) {
+        k.whole = false;
+        std::vector<char>().swap(k.text);
+        return;
+    }
+    k.text.insert(k.text.end(), line, line + len);
+}
+
+// The next kept line, or false at the end of the file.
+bool keptline(keptlines& k) {
+    if (k.pos >= k.text.size()) return false;
+    ib = k.text.data() + k.pos;
+    k.pos += std::strlen(ib) + 1;
+    return true;
+}
 
 // Reads what fgets would: at most NLINE - 1 bytes, through the first line
 // end. Returns the count; 0 at the end of the file.
@@ -30,7 +79,7 @@ size_t readbytes(FILE* fp, block& b) {
         size_t k = std::min(static_cast<size_t>(NLINE - 1) - n, b.end - b.pos);
         const void* nl = std::memchr(from, '\n', k);
         if (nl) k = static_cast<size_t>(static_cast<const char*>(nl) - from) + 1;
-        std::memcpy(ib + n, from, k);
+        std::memcpy(linebuf + n, from, k);
         n += k;
         b.pos += k;
         if (nl) break;
@@ -38,9 +87,11 @@ size_t readbytes(FILE* fp, block& b) {
     return n;
 }
 
-// Reads one line of at most NLINE - 1 characters into ib, without its line
-// end; a longer physical line comes out in pieces.
+// Reads one line of at most NLINE - 1 characters into linebuf, without its
+// line end, and points ib at it; a longer physical line comes out in
+// pieces.
 bool readline(FILE* fp, block& b) {
+    ib = linebuf;
     size_t got;
     if (b.end - b.pos >= NLINE - 1) {
         // Most lines lie whole in the block: a fixed-size copy, then the
@@ -85,7 +136,9 @@ int getline() {
             lop = 60;
             continue;
         }
-        if (readline(sfp[cfile], srcblock[cfile])) {
+        keptlines& k = kept[cfile];
+        if (pass > 0 && k.whole ? keptline(k) : readline(sfp[cfile], srcblock[cfile])) {
+            if (pass == 0 && k.whole) keep(k, ib);
             ++srcline[cfile];
             return 1;
         }
@@ -97,6 +150,9 @@ int getline() {
 
 void rewindsources() {
     for (int i = 0; i <= inpfil; ++i) {
+        if (pass == 0) startkeeping(sfp[i], kept[i]);
+        kept[i].pos = 0;
+        if (kept[i].whole) continue;
         std::rewind(sfp[i]);
         srcblock[i] = block{};
     }
@@ -125,55 +181,76 @@ int more() {
 
 namespace {
 
-// For each byte: the folded character it reads as when that is a letter or
-// a digit, which go on a name; 0 for any other byte.
-const std::array<uint8_t, 256> namefold = [] {
+// 1 for each byte that reads as a letter or a digit, which go on a name.
+const std::array<uint8_t, 256> namebytes = [] {
     std::array<uint8_t, 256> t{};
-    for (int b = 0; b < 256; ++b) {
-        int c = b & 0x7F;
-        if (ctype[c] & (CT_LETTER | CT_DIGIT)) t[static_cast<size_t>(b)] = static_cast<uint8_t>(ccase[c]);
-    }
+    for (int b = 0; b < 256; ++b) t[static_cast<size_t>(b)] = (ctype[b & 0x7F] & (CT_LETTER | CT_DIGIT)) != 0;
     return t;
 }();
 
+// Copies n bytes from src to dst without their bit 7, in words of eight or
+// four bytes where the count allows (the last word overlapping the one
+// before it, so that nothing outside the n bytes is touched).
+template <class Word>
+void copywords(char* dst, const unsigned char* src, size_t n) {
+    constexpr Word low7 = static_cast<Word>(0x7F7F7F7F7F7F7F7Fu);
+    Word w;
+    for (size_t i = 0; i + sizeof w < n; i += sizeof w) {
+        std::memcpy(&w, src + i, sizeof w);
+        w &= low7;
+        std::memcpy(dst + i, &w, sizeof w);
+    }
+    std::memcpy(&w, src + n - sizeof w, sizeof w);
+    w &= low7;
+    std::memcpy(dst + n - sizeof w, &w, sizeof w);
+}
+
+void copy7(char* dst, const unsigned char* src, size_t n) {
+    if (n >= 8) {
+        copywords<uint64_t>(dst, src, n);
+    } else if (n >= 4) {
+        copywords<uint32_t>(dst, src, n);
+    } else {
+        for (size_t i = 0; i < n; ++i) dst[i] = static_cast<char>(src[i] & 0x7F);
+    }
+}
+
 // Stores the token that begins with ch (or the next non-blank letter when ch
 // is negative) and goes on while characters continue it: letters and
-// digits for a name, any character of a class for getst. Returns the
-// namekey of what it stored, worked out on the way. The scan runs on ip
-// directly; it stops where get() would hand out a character that does not
-// continue the token, and steps over it exactly as get() and unget() would.
+// digits for a name, any character of a class for getst. Returns the length
+// of what it stored. The scan runs on ip directly; it stops where get()
+// would hand out a character that does not continue the token, and steps
+// over it exactly as get() and unget() would.
 template <bool name>
-namekey gettoken(char* id, int ch) {
+size_t gettoken(char* id, int ch) {
     if (ch < 0) {
         ch = getnb();
         if (!(ctype[ch] & CT_LETTER)) qerr();
     }
-    char* p = id;
-    char* end = id + NCPS - 1;
-    *p++ = static_cast<char>(ch);
-    namehasher h;
-    h.step(ch);
-    auto folded = [](unsigned char b) -> uint32_t {
-        int c = b & 0x7F;
-        return name ? namefold[b] : ctype[c] ? static_cast<unsigned char>(ccase[c]) : 0;
+    auto continues = [](unsigned char b) -> bool {
+        return name ? namebytes[b] != 0 : ctype[b & 0x7F] != 0;
     };
-    // The characters that fit are stored and hashed; the rest of a longer
-    // token is only stepped over.
     const unsigned char* q = reinterpret_cast<const unsigned char*>(ip);
-    for (uint32_t f; p < end && (f = folded(*q)) != 0; ++q, ++p) {
-        *p = static_cast<char>(*q & 0x7F);
-        h.stepfolded(f);
-    }
-    while (folded(*q)) ++q;
+    size_t n = 0;
+    while (continues(q[n])) ++n;
+    // The characters that fit are stored; the rest of a longer token is
+    // only stepped over.
+    size_t stored = std::min(n, static_cast<size_t>(NCPS - 2));
+    id[0] = static_cast<char>(ch);
+    copy7(id + 1, q, stored);
+    id[1 + stored] = 0;
+    q += n;
     q += *q == 0x80;  // a byte that reads as NUL is consumed
     ip = const_cast<char*>(reinterpret_cast<const char*>(q));
-    *p = 0;
-    return namekey{h.value(), static_cast<uint32_t>(p - id)};
+    return stored + 1;
 }
 
 }  // namespace
 
-namekey getidkey(char* id, int ch) { return gettoken<true>(id, ch); }
+namekey getidkey(char* id, int ch) {
+    size_t len = gettoken<true>(id, ch);
+    return namekey{namehash(id, len), static_cast<uint32_t>(len)};
+}
 
 void getid(char* id, int ch) { gettoken<true>(id, ch); }
 

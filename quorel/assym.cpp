@@ -57,12 +57,34 @@ private:
     // once; names are mostly spelled alike, so the bytes are compared
     // before their folds.
     static bool samename(const char* a, const char* b, size_t len, int exact) {
-        size_t i = 0;
-        while (i < len && a[i] == b[i]) ++i;
-        if (i == len) return true;
+        if (samebytes(a, b, len)) return true;
         if (exact) return false;
-        for (; i < len; ++i)
+        for (size_t i = 0; i < len; ++i)
             if (ccase[a[i] & 0x7F] != ccase[b[i] & 0x7F]) return false;
+        return true;
+    }
+
+    // The len bytes at a and b are equal. They are compared in words of
+    // eight or four bytes, the last word overlapping the one before it, so
+    // that no byte past the names is read.
+    template <class Word>
+    static bool samewords(const char* a, const char* b, size_t len) {
+        Word x, y;
+        for (size_t i = 0; i + sizeof(Word) < len; i += sizeof(Word)) {
+            std::memcpy(&x, a + i, sizeof x);
+            std::memcpy(&y, b + i, sizeof y);
+            if (x != y) return false;
+        }
+        std::memcpy(&x, a + len - sizeof x, sizeof x);
+        std::memcpy(&y, b + len - sizeof y, sizeof y);
+        return x == y;
+    }
+
+    static bool samebytes(const char* a, const char* b, size_t len) {
+        if (len >= 8) return samewords<uint64_t>(a, b, len);
+        if (len >= 4) return samewords<uint32_t>(a, b, len);
+        for (size_t i = 0; i < len; ++i)
+            if (a[i] != b[i]) return false;
         return true;
     }
 
@@ -139,10 +161,8 @@ int symeq(const char* a, const char* b, int exact) {
 }
 
 namekey keyof(const char* name) {
-    namehasher h;
-    const char* p = name;
-    for (; *p; ++p) h.step(*p);
-    return namekey{h.value(), static_cast<uint32_t>(p - name)};
+    size_t len = std::strlen(name);
+    return namekey{namehash(name, len), static_cast<uint32_t>(len)};
 }
 
 sym* lookup(const char* name) { return lookup(name, keyof(name)); }

@@ -385,7 +385,7 @@ extern const std::array<char, 128> ccase;     // case fold of names and keywords
 // Process-wide state
 
 extern int pass;
-extern char ib[NLINE];
+extern char* ib;  // the current source line
 extern char* ip;
 extern sym* symp;
 extern area* areap;
@@ -497,25 +497,44 @@ uint32_t localnum();
 // Tables (assym). `newrec` is the allocator of every record.
 int hash(const char* name, int exact);
 int symeq(const char* a, const char* b, int exact);
-// The hash by which names are indexed, taken over the case-folded name so
-// that it serves the symbols with and without case sensitivity and the
-// keywords alike; the scanner works it out one character at a time. The
-// last character is added after the rest is mixed, so that names that
-// differ only in it (lab1, lab2, ...) sit side by side in an index.
-struct namehasher {
-    uint32_t rest = 0;  // of all characters but the last
-    uint32_t last = 0;  // the last character, folded
-
-    void step(int c) { stepfolded(static_cast<unsigned char>(ccase[c & 0x7F])); }
-    void stepfolded(uint32_t folded) {
-        rest = rest * 33 + last;
-        last = folded;
+// The hash by which names are indexed. It is taken over the name with bit
+// 5 of every byte set, which makes the two cases of a letter alike, so that
+// it serves the symbols with and without case sensitivity and the keywords
+// alike. All characters but the last are mixed eight bytes at a time (the
+// last word overlapping the one before it, so that no byte past the name is
+// read); the last character is added after that, so that names that differ
+// only in it (lab1, lab2, ...) sit side by side in an index.
+inline uint32_t namehash(const char* name, size_t len) {
+    if (len == 0) return 0;
+    constexpr uint64_t fold = 0x2020202020202020u;
+    const size_t n = len - 1;  // all but the last
+    uint64_t m = n;
+    auto mix = [&m](uint64_t w) { m = (m ^ (w | fold)) * 0x9E3779B97F4A7C15u; };
+    if (n >= 8) {
+        uint64_t w;
+        for (size_t i = 0; i + 8 < n; i += 8) {
+            std::memcpy(&w, name + i, 8);
+            mix(w);
+        }
+        std::memcpy(&w, name + n - 8, 8);
+        mix(w);
+    } else if (n >= 4) {
+        uint32_t lo, hi;
+        std::memcpy(&lo, name, 4);
+        std::memcpy(&hi, name + n - 4, 4);
+        mix(uint64_t{hi} << 32 | lo);
+    } else {
+        uint64_t w = 0;
+        for (size_t i = 0; i < n; ++i) w = w << 8 | static_cast<unsigned char>(name[i]);
+        mix(w);
     }
-    uint32_t value() const {
-        uint32_t m = rest * 0x9E3779B1u;
-        return (m ^ (m >> 15)) + last;
-    }
-};
+    // A product carries differences only upwards: the high half is mixed
+    // down before it is taken.
+    m ^= m >> 29;
+    m *= 0xBF58476D1CE4E5B9u;
+    m ^= m >> 32;
+    return static_cast<uint32_t>(m) + (static_cast<unsigned char>(name[n]) | 0x20u);
+}
 namekey keyof(const char* name);
 sym* lookup(const char* name);
 sym* lookup(const char* name, namekey k);  // k: keyof(name)
