@@ -3,6 +3,7 @@
 // directives and hands instructions to machine.
 #include "quorel.h"
 
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -366,6 +367,14 @@ void exprlist(void (*emit)(struct expr*, int), int size) {
     }
 }
 
+// The bytes that end a run of plain string characters, with or without
+// bit 7: the line end and an escape. Each string adds its delimiter.
+constexpr std::array<bool, 256> runstops = [] {
+    std::array<bool, 256> t{};
+    for (size_t c : {0x00, 0x80, '\\' + 0, '\\' + 0x80}) t[c] = true;
+    return t;
+}();
+
 // .ascii, .asciz and .ascis.
 void string(uint8_t kind) {
     int d = getnb();
@@ -374,12 +383,16 @@ void string(uint8_t kind) {
         // Runs of plain characters are taken straight from the line; the
         // delimiter, escapes and the line end go through getmap. Before the
         // last pass a run only advances the location counter.
+        std::array<bool, 256> stops = runstops;
+        stops[static_cast<size_t>(d)] = stops[static_cast<size_t>(d | 0x80)] = true;
         const char* p = ip;
         for (;;) {
             const char* run = p;
-            for (int c = *p & 0x7F; c != 0 && c != d && c != '\\'; c = *++p & 0x7F)
-                if (pass == 2) outab(c);
-            if (pass != 2) dot.value = wrapadd(dot.value, static_cast<int>(p - run));
+            while (!stops[static_cast<unsigned char>(*p)]) ++p;
+            if (pass == 2)
+                for (const char* c = run; c < p; ++c) outab(*c & 0x7F);
+            else
+                dot.value = wrapadd(dot.value, static_cast<int>(p - run));
             ip = const_cast<char*>(p);
             int c = getmap(d);
             p = ip;
