@@ -380,19 +380,16 @@ void string(uint8_t kind) {
     int d = getnb();
     if (d == 0) qerr();
     if (kind != DIR_ASCIS) {
-        // Runs of plain characters are taken straight from the line; the
-        // delimiter, escapes and the line end go through getmap. Before the
-        // last pass a run only advances the location counter.
+        // Runs of plain characters are taken straight from the line and
+        // emitted at once; the delimiter, escapes and the line end go
+        // through getmap.
         std::array<bool, 256> stops = runstops;
         stops[static_cast<size_t>(d)] = stops[static_cast<size_t>(d | 0x80)] = true;
         const char* p = ip;
         for (;;) {
             const char* run = p;
             while (!stops[static_cast<unsigned char>(*p)]) ++p;
-            if (pass == 2)
-                for (const char* c = run; c < p; ++c) outab(*c & 0x7F);
-            else
-                dot.value = wrapadd(dot.value, static_cast<int>(p - run));
+            outtext(run, static_cast<int>(p - run));
             ip = const_cast<char*>(p);
             int c = getmap(d);
             p = ip;

@@ -3,6 +3,7 @@
 // or outrw, which advance the location counter in every pass.
 #include "quorel.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -130,6 +131,30 @@ void outab(int b) {
         }
     }
     dot.value = wrapadd(dot.value, 1);
+}
+
+void outtext(const char* s, int n) {
+    if (pass != 2) {
+        dot.value = wrapadd(dot.value, n);
+        return;
+    }
+    // A run is captured and put in the object text a record at a time; the
+    // location counter is advanced with each piece, so that a record started
+    // on the way takes the address of its first byte.
+    int shown = std::min(n, static_cast<int>(cb + NCODE - cp));
+    cpt = std::fill_n(cpt, shown, 0);
+    for (int i = 0; i < shown; ++i) *cp++ = static_cast<uint8_t>(s[i] & 0x7F);
+    if (!ofp) {
+        dot.value = wrapadd(dot.value, n);
+        return;
+    }
+    for (int i = 0; i < n;) {
+        if (!fits(1, 0)) outchk(1, 0);
+        int piece = std::min(n - i, NTXT - static_cast<int>(txtp - txt));
+        for (int k = 0; k < piece; ++k) *txtp++ = static_cast<uint8_t>(s[i + k] & 0x7F);
+        i += piece;
+        dot.value = wrapadd(dot.value, piece);
+    }
 }
 
 void outrb(struct expr* e, int rbits) {
