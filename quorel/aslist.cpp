@@ -44,7 +44,12 @@ const listfmt& fmt() { return listfmts[xflag >= 0 && xflag <= 2 ? xflag : 0]; }
 textout* text = nullptr;  // the stream being written
 
 char* put(char* q, const numfield& f, unsigned v) {
-    return putnum(putblanks(q, f.lead), v, fmt().radix, f.width, f.pad);
+    q = putblanks(q, f.lead);
+    // A 16-bit value in four hexadecimal digits, the address of most
+    // listing lines, is two entries of the byte table.
+    if (fmt().radix == 16 && f.width == 4 && f.pad == '0' && v <= 0xFFFF)
+        return putbyte(putbyte(q, v >> 8, hexbytes, false), v & 0xFF, hexbytes, false);
+    return putnum(q, v, fmt().radix, f.width, f.pad);
 }
 
 // A number field through the stream being written.
@@ -52,9 +57,41 @@ void put(const numfield& f, unsigned v) { text->commit(put(text->reserve(BLANKRU
 
 unsigned u16(int v) { return static_cast<unsigned>(v) & 0xFFFF; }
 
+// The line number of the last listing line, kept as text right-aligned
+// at END with blanks before it: lines mostly follow one another, and
+// counting up in the text is cheaper than converting every number.
+struct linenumber {
+    static constexpr int END = 16;
+    unsigned value = 0;
+    int digits = 1;
+    char text[END + 16] = "               0";
+};
+linenumber lastline;
+
+// The line number in five columns or as many as it needs. 16 bytes are
+// copied whatever the width, which the room reserved for a line allows.
+char* putline(char* q, unsigned v) {
+    linenumber& n = lastline;
+    if (v == n.value + 1) {
+        int i = linenumber::END - 1;
+        while (n.text[i] == '9') n.text[i--] = '0';
+        n.text[i] = n.text[i] == ' ' ? '1' : static_cast<char>(n.text[i] + 1);
+        n.digits = std::max(n.digits, linenumber::END - i);
+    } else {
+        char digits[16];
+        n.digits = static_cast<int>(putnum(digits, v, 10, 0, ' ') - digits);
+        std::memset(n.text, ' ', linenumber::END);
+        std::memcpy(n.text + linenumber::END - n.digits, digits, static_cast<size_t>(n.digits));
+    }
+    n.value = v;
+    int width = std::max(n.digits, 5);
+    std::memcpy(q, n.text + linenumber::END - width, 16);
+    return q + width;
+}
+
 // The line number and the source text that end a listing line.
 char* tail(char* q, int gap) {
-    q = putnum(putblanks(q, gap), static_cast<unsigned>(line), 10, 5, ' ');
+    q = putline(putblanks(q, gap), static_cast<unsigned>(line));
     *q++ = ' ';
     size_t len = std::strlen(ib);
     std::memcpy(q, ib, len);
@@ -171,7 +208,11 @@ char* list1(char* q, const uint8_t* bytes, const int* marks, int n, int fill) {
     const listfmt& f = fmt();
     const bytedigits& d = bytesin(f.radix);
     int shown = std::min(n, f.perline);
-    for (int i = 0; i < shown; ++i) q = putbyte(list2(q, marks[i]), bytes[i], d, false);
+    // Without -f every mark is a blank, the one the byte table puts first.
+    if (fflag == 0)
+        for (int i = 0; i < shown; ++i) q = putbyte(q, bytes[i], d, true);
+    else
+        for (int i = 0; i < shown; ++i) q = putbyte(list2(q, marks[i]), bytes[i], d, false);
     return fill ? putblanks(q, (f.perline - shown) * (f.bytewidth + 1)) : q;
 }
 

@@ -3,6 +3,7 @@
 // directives and hands instructions to machine.
 #include "quorel.h"
 
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -345,8 +346,9 @@ bool assign(const char* id, namekey k) {
     return true;
 }
 
-// Evaluates expressions separated by "," and emits each with `emit`.
-void exprlist(void (*emit)(struct expr*, int)) {
+// Evaluates expressions separated by "," and emits each with `emit`, which
+// generates `size` bytes.
+void exprlist(void (*emit)(struct expr*, int), int size) {
     for (;;) {
         struct expr e;
         clrexpr(&e);
@@ -354,30 +356,44 @@ void exprlist(void (*emit)(struct expr*, int)) {
         // expr leaves ip past the blanks after the expression, so a comma
         // there is what peeknb would find; emit does not move ip.
         char next = *ip;
-        emit(&e, 0);
+        // Before the last pass outrb and outrw only advance the location
+        // counter; that is done here without the call.
+        if (pass == 2)
+            emit(&e, 0);
+        else
+            dot.value = wrapadd(dot.value, size);
         if (next != ',' && peeknb() != ',') return;
         ++ip;
     }
 }
+
+// The bytes that end a run of plain string characters, with or without
+// bit 7: the line end and an escape. Each string adds its delimiter.
+constexpr std::array<bool, 256> runstops = [] {
+    std::array<bool, 256> t{};
+    for (size_t c : {0x00, 0x80, '\\' + 0, '\\' + 0x80}) t[c] = true;
+    return t;
+}();
 
 // .ascii, .asciz and .ascis.
 void string(uint8_t kind) {
     int d = getnb();
     if (d == 0) qerr();
     if (kind != DIR_ASCIS) {
-        // Plain characters are taken straight from the line; the delimiter,
-        // escapes and the line end go through getmap.
+        // Runs of plain characters are taken straight from the line and
+        // emitted at once; the delimiter, escapes and the line end go
+        // through getmap.
+        std::array<bool, 256> stops = runstops;
+        stops[static_cast<size_t>(d)] = stops[static_cast<size_t>(d | 0x80)] = true;
         const char* p = ip;
         for (;;) {
-            int c = *p & 0x7F;
-            if (c != 0 && c != d && c != '\\') {
-                ++p;
-            } else {
-                ip = const_cast<char*>(p);
-                c = getmap(d);
-                p = ip;
-                if (c < 0) break;
-            }
+            const char* run = p;
+            while (!stops[static_cast<unsigned char>(*p)]) ++p;
+            outtext(run, static_cast<int>(p - run));
+            ip = const_cast<char*>(p);
+            int c = getmap(d);
+            p = ip;
+            if (c < 0) break;
             outab(c);
         }
         if (kind == DIR_ASCIZ) outab(0);
@@ -638,8 +654,8 @@ bool keyword(const char* id, namekey k) {
     }
     if (flevel) return false;
     switch (mp->type) {
-    case DIR_BYTE: exprlist(outrb); break;
-    case DIR_WORD: exprlist(outrw); break;
+    case DIR_BYTE: exprlist(outrb, 1); break;
+    case DIR_WORD: exprlist(outrw, 2); break;
     case DIR_ASCII:
     case DIR_ASCIZ:
     case DIR_ASCIS: string(mp->type); break;

@@ -580,6 +580,7 @@ void outgsd();
 void outarea(const area* a);
 void outsym(sym* s);
 void outab(int b);
+void outtext(const char* s, int n);  // outab of each character, without bit 7
 void outrb(struct expr* e, int rbits);
 void outrw(struct expr* e, int rbits);
 void outall();

@@ -137,6 +137,13 @@ std::vector<Case> cases() {
                  {{"m.lst", "   0000r00s00 01              1 a:\t.db a, >a, 1\n"
                             "   0003r00s00 34 12           2 \t.dw a, 0x1234\n" +
                                 marksTables}}),
+        // The bytes of a string, plain or escaped, carry blank marks, not
+        // those of the line before.
+        assemble("StringAfterRelocatableMarkedByMode", {"-lffp", "m"},
+                 {{"m.asm", "a:\t.dw a, a\n\t.ascii \"x\\ny\"\n"}},
+                 {{"m.lst", "   0000r00s00r00s00           1 a:\t.dw a, a\n"
+                            "   0004 78 0A 79              2 \t.ascii \"x\\ny\"\n" +
+                                marksTables}}),
         // Relative branches out of their area: "p" on the byte, "q" on a
         // selected high byte; the object file carries the same relocations.
         assemble("PcRelativeMarkedByMode", {"-lffop", "m"}, {{"m.asm", pcrelSource}},
