@@ -2,6 +2,7 @@
 // relocatable and external operands.
 #include "quorel.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -86,11 +87,11 @@ const char* decimal(const char* p, uint32_t& v) {
     return p;
 }
 
-// The name that begins with c, at p.
-const char* symbolref(const char* p, struct expr* e, int c) {
-    char id[NCPS];
-    ip = const_cast<char*>(p);
-    sym* s = lookup(id, getidkey(id, c));
+// The name that begins at p, looked up where it stands in the line: only a
+// new symbol needs a copy of it.
+const char* symbolref(const char* p, struct expr* e) {
+    const char* end = nameend(p + 1);
+    sym* s = lookupat(p, std::min(static_cast<size_t>(end - p), static_cast<size_t>(NCPS - 1)));
     e->mode = 1;
     if (s->type != SYM_UNDEFINED) {
         e->mode = s->type;
@@ -102,7 +103,7 @@ const char* symbolref(const char* p, struct expr* e, int c) {
     } else {
         err('u');
     }
-    return ip;
+    return end + (static_cast<unsigned char>(*end) == 0x80);  // a byte that reads as NUL is consumed
 }
 
 // What getnb() and get() do, on the evaluator's own cursor.
@@ -248,7 +249,7 @@ const char* operand(const char* p, struct expr* e) {
     default:
         break;
     }
-    if (ctype[c] & CT_LETTER) return symbolref(p, e, c);
+    if (ctype[c] & CT_LETTER) return symbolref(p - 1, e);
     qerr();
 }
 

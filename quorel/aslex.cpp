@@ -254,6 +254,11 @@ namekey getidkey(char* id, int ch) {
 
 void getid(char* id, int ch) { gettoken<true>(id, ch); }
 
+const char* nameend(const char* p) {
+    while (namebytes[static_cast<unsigned char>(*p)]) ++p;
+    return p;
+}
+
 void getst(char* id, int ch) { gettoken<false>(id, ch); }
 
 int getmap(int d) {
