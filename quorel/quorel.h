@@ -505,8 +505,10 @@ int symeq(const char* a, const char* b, int exact);
 // alike, and with bit 7 clear, so that a name hashes alike in the source
 // line and as stored. All characters but the last are mixed eight bytes at
 // a time (the last word overlapping the one before it, so that no byte past
-// the name is read); the last character is added after that, so that names
-// that differ only in it (lab1, lab2, ...) sit side by side in an index.
+// the name is read); the last character is added after that, times a small
+// stride, so that names that differ only in it (lab1, lab2, ...) sit near
+// each other in an index but not in one run, which would make the runs of
+// such names merge and lengthen the probes of an open-addressed index.
 inline uint32_t namehash(const char* name, size_t len) {
     if (len == 0) return 0;
     constexpr uint64_t fold = 0x2020202020202020u;
@@ -537,7 +539,7 @@ inline uint32_t namehash(const char* name, size_t len) {
     m ^= m >> 29;
     m *= 0xBF58476D1CE4E5B9u;
     m ^= m >> 32;
-    return static_cast<uint32_t>(m) + ((static_cast<unsigned char>(name[n]) & 0x7Fu) | 0x20u);
+    return static_cast<uint32_t>(m) + ((static_cast<unsigned char>(name[n]) & 0x7Fu) | 0x20u) * 17u;
 }
 namekey keyof(const char* name);
 sym* lookup(const char* name);
