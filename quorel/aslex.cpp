@@ -24,8 +24,10 @@ block incblock[MAXINC];
 constexpr size_t KEEPLIMIT = size_t{64} << 20;
 struct keptlines {
     std::vector<char> text;
-    size_t pos = 0;     // of the next line, in the later passes
-    bool whole = true;  // every line read so far is in text
+    std::vector<uint8_t> lengths;  // of each line, without its NUL
+    size_t pos = 0;                // of the next line in text, in the later passes
+    size_t next = 0;               // the number of the next line
+    bool whole = true;             // every line read so far is in text
 };
 keptlines kept[NINPUT];
 
@@ -47,21 +49,23 @@ void startkeeping(FILE* fp, keptlines& k) {
         k.text.reserve(need);
 }
 
-void keep(keptlines& k, const char* line) {
-    size_t len = std::strlen(line) + 1;
-    if (k.text.size() + len > KEEPLIMIT) {
+// Keeps the line of len characters and its NUL.
+void keep(keptlines& k, const char* line, size_t len) {
+    if (k.text.size() + len + 1 > KEEPLIMIT) {
         k.whole = false;
         std::vector<char>().swap(k.text);
+        std::vector<uint8_t>().swap(k.lengths);
         return;
     }
-    k.text.insert(k.text.end(), line, line + len);
+    k.text.insert(k.text.end(), line, line + len + 1);
+    k.lengths.push_back(static_cast<uint8_t>(len));
 }
 
 // The next kept line, or false at the end of the file.
 bool keptline(keptlines& k) {
-    if (k.pos >= k.text.size()) return false;
+    if (k.next >= k.lengths.size()) return false;
     ib = k.text.data() + k.pos;
-    k.pos += std::strlen(ib) + 1;
+    k.pos += k.lengths[k.next++] + 1u;
     return true;
 }
 
@@ -89,8 +93,8 @@ size_t readbytes(FILE* fp, block& b) {
 
 // Reads one line of at most NLINE - 1 characters into linebuf, without its
 // line end, and points ib at it; a longer physical line comes out in
-// pieces.
-bool readline(FILE* fp, block& b) {
+// pieces. len is the length of the line up to its first NUL.
+bool readline(FILE* fp, block& b, size_t& len) {
     ib = linebuf;
     size_t got;
     if (b.end - b.pos >= NLINE - 1) {
@@ -108,6 +112,7 @@ bool readline(FILE* fp, block& b) {
     size_t n = std::strlen(ib);
     if (n > 0 && ib[n - 1] == '\n') ib[--n] = 0;
     if (n > 0 && ib[n - 1] == '\r') ib[--n] = 0;
+    len = n;
     return true;
 }
 
@@ -119,9 +124,10 @@ void setafn(const char* name, int part) {
 }  // namespace
 
 int getline() {
+    size_t len;
     for (;;) {
         if (incfil >= 0) {
-            if (readline(ifp[incfil], incblock[incfil])) {
+            if (readline(ifp[incfil], incblock[incfil], len)) {
                 ++incline[incfil];
                 return 1;
             }
@@ -137,8 +143,8 @@ int getline() {
             continue;
         }
         keptlines& k = kept[cfile];
-        if (pass > 0 && k.whole ? keptline(k) : readline(sfp[cfile], srcblock[cfile])) {
-            if (pass == 0 && k.whole) keep(k, ib);
+        if (pass > 0 && k.whole ? keptline(k) : readline(sfp[cfile], srcblock[cfile], len)) {
+            if (pass == 0 && k.whole) keep(k, ib, len);
             ++srcline[cfile];
             return 1;
         }
@@ -152,6 +158,7 @@ void rewindsources() {
     for (int i = 0; i <= inpfil; ++i) {
         if (pass == 0) startkeeping(sfp[i], kept[i]);
         kept[i].pos = 0;
+        kept[i].next = 0;
         if (kept[i].whole) continue;
         std::rewind(sfp[i]);
         srcblock[i] = block{};
