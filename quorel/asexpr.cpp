@@ -253,10 +253,10 @@ const char* operand(const char* p, struct expr* e) {
     qerr();
 }
 
-// expr on the evaluator's cursor: ip is left alone but for the scanner
-// functions called on the way.
-const char* evaluate(const char* p, struct expr* e, int n) {
-    p = operand(p, e);
+// The binary operators at p that bind tighter than n, with e the operand
+// before them. Kept out of line: most operands have no operator after
+// them, and their path stays short without this loop's registers.
+[[gnu::noinline]] const char* operators(const char* p, struct expr* e, int n) {
     for (;;) {
         p = skipblanks(p);
         int ch = *p & 0x7F;
@@ -270,6 +270,18 @@ const char* evaluate(const char* p, struct expr* e, int n) {
         combine(e, &r, ch);
     }
 }
+
+// The end of an operand at p, when no operator binding tighter than n
+// follows it, the most common case; else operators.
+const char* operandend(const char* p, struct expr* e, int n) {
+    p = skipblanks(p);
+    if (opprio[*p & 0x7F] <= n) return p + (static_cast<unsigned char>(*p) == 0x80);  // as peeknb() leaves it
+    return operators(p, e, n);
+}
+
+// expr on the evaluator's cursor: ip is left alone but for the scanner
+// functions called on the way.
+const char* evaluate(const char* p, struct expr* e, int n) { return operandend(operand(p, e), e, n); }
 
 }  // namespace
 
@@ -310,25 +322,30 @@ int digit(int c, int r) {
 }
 
 void expr(struct expr* e, int n) {
-    // A lone decimal number, the most common expression, is read here
-    // without the descent; anything more is left to it from the start.
+    // Decimal numbers and names, the most common operands, are read here
+    // without the descent, and an expression of one of them alone ends
+    // here; the descent takes every other operand.
     const char* p = skipblanks(ip);
+    const char* q;
     if (radix == 10 && static_cast<uint32_t>((*p & 0x7F) - '0') < 10) {
         uint32_t v;
-        const char* q = decimal(p, v);
+        q = decimal(p, v);
         int stop = *q & 0x7F;
         bool prefixed = (*p & 0x7F) == '0' && q == p + 1 && prefixradix(stop);
-        if (stop != '$' && !prefixed) {
-            const char* after = skipblanks(q + (static_cast<unsigned char>(*q) == 0x80));
-            if (opprio[*after & 0x7F] <= n) {
-                e->mode = 1;
-                e->value = fold(v);
-                ip = const_cast<char*>(after + (static_cast<unsigned char>(*after) == 0x80));
-                return;
-            }
+        if (stop == '$' || prefixed) {
+            ip = const_cast<char*>(evaluate(ip, e, n));
+            return;
         }
+        e->mode = 1;
+        e->value = fold(v);
+        q += static_cast<unsigned char>(*q) == 0x80;  // a byte that reads as NUL is consumed
+    } else if ((ctype[*p & 0x7F] & CT_LETTER) && (*p & 0x7F) != '$') {  // "$" may begin a number
+        q = symbolref(p, e);
+    } else {
+        ip = const_cast<char*>(evaluate(ip, e, n));
+        return;
     }
-    ip = const_cast<char*>(evaluate(ip, e, n));
+    ip = const_cast<char*>(operandend(q, e, n));
 }
 
 void term(struct expr* e) { ip = const_cast<char*>(operand(ip, e)); }
