@@ -87,11 +87,22 @@ const char* decimal(const char* p, uint32_t& v) {
     return p;
 }
 
-// The name that begins at p, looked up where it stands in the line: only a
-// new symbol needs a copy of it.
+// The symbol of the name that begins at p, and its end: the name is looked
+// up where it stands in the line, so that only a new symbol needs a copy of
+// it. Out of line, since the later passes mostly recall the symbol instead,
+// on a path that is kept short.
+[[gnu::noinline]] sym* findname(const char* p, const char** end) {
+    *end = nameend(p + 1);
+    sym* s = lookupat(p, std::min(static_cast<size_t>(*end - p), static_cast<size_t>(NCPS - 1)));
+    keepname(p, *end, s);
+    return s;
+}
+
+// The name that begins at p.
 const char* symbolref(const char* p, struct expr* e) {
-    const char* end = nameend(p + 1);
-    sym* s = lookupat(p, std::min(static_cast<size_t>(end - p), static_cast<size_t>(NCPS - 1)));
+    const char* end;
+    sym* s = recallname(p, &end);
+    if (!s) s = findname(p, &end);
     e->mode = 1;
     if (s->type != SYM_UNDEFINED) {
         e->mode = s->type;

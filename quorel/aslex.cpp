@@ -22,14 +22,31 @@ block incblock[MAXINC];
 // file again. A file whose lines come to more than KEEPLIMIT bytes is read
 // again in every pass.
 constexpr size_t KEEPLIMIT = size_t{64} << 20;
+
+// A name in an expression of a kept line, and the symbol the first pass
+// found for it: the same text is the same symbol in every pass, so the
+// later passes take it from here instead of looking the name up again.
+struct namerecord {
+    uint32_t offset;  // of the name in text
+    uint32_t length;  // of the name as scanned
+    sym* symbol;
+};
+
 struct keptlines {
     std::vector<char> text;
-    std::vector<uint8_t> lengths;  // of each line, without its NUL
-    size_t pos = 0;                // of the next line in text, in the later passes
-    size_t next = 0;               // the number of the next line
-    bool whole = true;             // every line read so far is in text
+    std::vector<uint8_t> lengths;    // of each line, without its NUL
+    std::vector<namerecord> names;   // in the order the first pass met them
+    size_t pos = 0;                  // of the next line in text, in the later passes
+    size_t next = 0;                 // the number of the next line
+    size_t recalled = 0;             // the first record not yet passed in this pass
+    bool whole = true;               // every line read so far is in text
 };
 keptlines kept[NINPUT];
+
+// The kept lines that hold the current line, and the offset of the line in
+// their text; none for a line of an include file or of a file not kept.
+keptlines* linekept = nullptr;
+size_t lineoffset = 0;
 
 // The line read from a file, which ib points to.
 char linebuf[NLINE];
@@ -55,8 +72,10 @@ void keep(keptlines& k, const char* line, size_t len) {
         k.whole = false;
         std::vector<char>().swap(k.text);
         std::vector<uint8_t>().swap(k.lengths);
+        std::vector<namerecord>().swap(k.names);
         return;
     }
+    lineoffset = k.text.size();
     k.text.insert(k.text.end(), line, line + len + 1);
     k.lengths.push_back(static_cast<uint8_t>(len));
 }
@@ -65,6 +84,7 @@ void keep(keptlines& k, const char* line, size_t len) {
 bool keptline(keptlines& k) {
     if (k.next >= k.lengths.size()) return false;
     ib = k.text.data() + k.pos;
+    lineoffset = k.pos;
     k.pos += k.lengths[k.next++] + 1u;
     return true;
 }
@@ -128,6 +148,7 @@ int getline() {
     for (;;) {
         if (incfil >= 0) {
             if (readline(ifp[incfil], incblock[incfil], len)) {
+                linekept = nullptr;
                 ++incline[incfil];
                 return 1;
             }
@@ -145,6 +166,7 @@ int getline() {
         keptlines& k = kept[cfile];
         if (pass > 0 && k.whole ? keptline(k) : readline(sfp[cfile], srcblock[cfile], len)) {
             if (pass == 0 && k.whole) keep(k, ib, len);
+            linekept = k.whole ? &k : nullptr;
             ++srcline[cfile];
             return 1;
         }
@@ -159,10 +181,30 @@ void rewindsources() {
         if (pass == 0) startkeeping(sfp[i], kept[i]);
         kept[i].pos = 0;
         kept[i].next = 0;
+        kept[i].recalled = 0;
         if (kept[i].whole) continue;
         std::rewind(sfp[i]);
         srcblock[i] = block{};
     }
+}
+
+sym* recallname(const char* p, const char** end) {
+    if (pass == 0 || !linekept) return nullptr;
+    keptlines& k = *linekept;
+    size_t offset = lineoffset + static_cast<size_t>(p - ib);
+    // The names come in the order of the first pass, but for a name read
+    // again after a step back, which is simply not found.
+    while (k.recalled < k.names.size() && k.names[k.recalled].offset < offset) ++k.recalled;
+    if (k.recalled == k.names.size() || k.names[k.recalled].offset != offset) return nullptr;
+    const namerecord& r = k.names[k.recalled];
+    *end = p + r.length;
+    return r.symbol;
+}
+
+void keepname(const char* p, const char* end, sym* s) {
+    if (pass != 0 || !linekept) return;
+    linekept->names.push_back(
+        namerecord{static_cast<uint32_t>(lineoffset + static_cast<size_t>(p - ib)), static_cast<uint32_t>(end - p), s});
 }
 
 int get() {

@@ -471,6 +471,12 @@ int more();
 void getid(char* id, int ch);
 // Past the letters and digits at p, where the scan of a name stops.
 const char* nameend(const char* p);
+// The symbols of names in expressions, by the place of the name in the
+// source file: keepname records, in the first pass, the symbol of the name
+// from p to end in the current line; recallname gives, in a later pass, the
+// symbol recorded for the name at p and its end, or none.
+void keepname(const char* p, const char* end, sym* s);
+sym* recallname(const char* p, const char** end);
 // A name's hash (of namehasher) and length, by which the indexes find it.
 struct namekey {
     uint32_t hash;
