@@ -200,14 +200,14 @@ void combine(struct expr* e, struct expr* r, int ch) {
 
 const char* evaluate(const char* p, struct expr* e, int n);
 
-// term on the evaluator's cursor.
-const char* operand(const char* p, struct expr* e) {
+// Every operand but a plain decimal number or a name: kept out of line, so
+// that those two, the most common, have a short path in operand.
+[[gnu::noinline]] const char* otheroperand(const char* p, struct expr* e) {
     int c = takenb(p);
     while (c == '+' || c == '#') c = takenb(p);
-    // Numbers first: they are the most common terms. The decimal digits
-    // are read at once; they make a local symbol when "$" follows them,
-    // and the number itself in radix 10 unless a radix letter follows a
-    // first "0".
+    // The decimal digits are read at once; they make a local symbol when
+    // "$" follows them, and the number itself in radix 10 unless a radix
+    // letter follows a first "0".
     if (ctype[c] & CT_DIGIT) {
         const char* start = p - 1;
         uint32_t v;
@@ -262,6 +262,26 @@ const char* operand(const char* p, struct expr* e) {
     }
     if (ctype[c] & CT_LETTER) return symbolref(p - 1, e);
     qerr();
+}
+
+// term on the evaluator's cursor.
+const char* operand(const char* p, struct expr* e) {
+    p = skipblanks(p);
+    int c = *p & 0x7F;
+    if (radix == 10 && static_cast<uint32_t>(c - '0') < 10) {
+        uint32_t v;
+        const char* q = decimal(p, v);
+        int stop = *q & 0x7F;
+        bool prefixed = c == '0' && q == p + 1 && prefixradix(stop);
+        if (stop != '$' && !prefixed) {
+            e->mode = 1;
+            e->value = fold(v);
+            return q + (static_cast<unsigned char>(*q) == 0x80);  // a byte that reads as NUL is consumed
+        }
+    } else if ((ctype[c] & CT_LETTER) && c != '$') {  // "$" may begin a number
+        return symbolref(p, e);
+    }
+    return otheroperand(p, e);
 }
 
 // The binary operators at p that bind tighter than n, with e the operand
@@ -332,31 +352,6 @@ int digit(int c, int r) {
     return v < r ? v : -1;
 }
 
-void expr(struct expr* e, int n) {
-    // Decimal numbers and names, the most common operands, are read here
-    // without the descent, and an expression of one of them alone ends
-    // here; the descent takes every other operand.
-    const char* p = skipblanks(ip);
-    const char* q;
-    if (radix == 10 && static_cast<uint32_t>((*p & 0x7F) - '0') < 10) {
-        uint32_t v;
-        q = decimal(p, v);
-        int stop = *q & 0x7F;
-        bool prefixed = (*p & 0x7F) == '0' && q == p + 1 && prefixradix(stop);
-        if (stop == '$' || prefixed) {
-            ip = const_cast<char*>(evaluate(ip, e, n));
-            return;
-        }
-        e->mode = 1;
-        e->value = fold(v);
-        q += static_cast<unsigned char>(*q) == 0x80;  // a byte that reads as NUL is consumed
-    } else if ((ctype[*p & 0x7F] & CT_LETTER) && (*p & 0x7F) != '$') {  // "$" may begin a number
-        q = symbolref(p, e);
-    } else {
-        ip = const_cast<char*>(evaluate(ip, e, n));
-        return;
-    }
-    ip = const_cast<char*>(operandend(q, e, n));
-}
+void expr(struct expr* e, int n) { ip = const_cast<char*>(evaluate(ip, e, n)); }
 
 void term(struct expr* e) { ip = const_cast<char*>(operand(ip, e)); }
