@@ -200,30 +200,33 @@ void combine(struct expr* e, struct expr* r, int ch) {
 
 const char* evaluate(const char* p, struct expr* e, int n);
 
-// Every operand but a plain decimal number or a name: kept out of line, so
-// that those two, the most common, have a short path in operand.
+// The operand whose digits begin at p. The decimal digits are read at once;
+// they make a local symbol when "$" follows them, and the number itself in
+// radix 10 unless a radix letter follows a first "0". Always inline: the
+// numbers are the most common operands, and a call of their own costs them
+// a good part of their time.
+[[gnu::always_inline]] inline const char* numeral(const char* p, struct expr* e) {
+    uint32_t v;
+    const char* q = decimal(p, v);
+    int stop = *q & 0x7F;
+    if (stop == '$') {
+        localref(e, v);
+        return q + 1;
+    }
+    int r = (*p & 0x7F) == '0' && q == p + 1 ? prefixradix(stop) : 0;
+    if (r) return number(q + 1, e, r);
+    if (radix != 10) return number(p, e, radix);
+    e->mode = 1;
+    e->value = fold(v);
+    return q + (static_cast<unsigned char>(*q) == 0x80);  // a byte that reads as NUL is consumed
+}
+
+// Every operand but a number or a name: kept out of line, so that those,
+// the most common, have a short path in operand.
 [[gnu::noinline]] const char* otheroperand(const char* p, struct expr* e) {
     int c = takenb(p);
     while (c == '+' || c == '#') c = takenb(p);
-    // The decimal digits are read at once; they make a local symbol when
-    // "$" follows them, and the number itself in radix 10 unless a radix
-    // letter follows a first "0".
-    if (ctype[c] & CT_DIGIT) {
-        const char* start = p - 1;
-        uint32_t v;
-        const char* q = decimal(start, v);
-        int stop = *q & 0x7F;
-        if (stop == '$') {
-            localref(e, v);
-            return q + 1;
-        }
-        int r = c == '0' && q == start + 1 ? prefixradix(stop) : 0;
-        if (r) return number(q + 1, e, r);
-        if (radix != 10) return number(start, e, radix);
-        e->mode = 1;
-        e->value = fold(v);
-        return q + (static_cast<unsigned char>(*q) == 0x80);  // a byte that reads as NUL is consumed
-    }
+    if (ctype[c] & CT_DIGIT) return numeral(p - 1, e);
     switch (c) {
     case '(':
         p = evaluate(p, e, 0);
@@ -268,19 +271,8 @@ const char* evaluate(const char* p, struct expr* e, int n);
 const char* operand(const char* p, struct expr* e) {
     p = skipblanks(p);
     int c = *p & 0x7F;
-    if (radix == 10 && static_cast<uint32_t>(c - '0') < 10) {
-        uint32_t v;
-        const char* q = decimal(p, v);
-        int stop = *q & 0x7F;
-        bool prefixed = c == '0' && q == p + 1 && prefixradix(stop);
-        if (stop != '$' && !prefixed) {
-            e->mode = 1;
-            e->value = fold(v);
-            return q + (static_cast<unsigned char>(*q) == 0x80);  // a byte that reads as NUL is consumed
-        }
-    } else if ((ctype[c] & CT_LETTER) && c != '$') {  // "$" may begin a number
-        return symbolref(p, e);
-    }
+    if (ctype[c] & CT_DIGIT) return numeral(p, e);
+    if ((ctype[c] & CT_LETTER) && c != '$') return symbolref(p, e);  // "$" may begin a number
     return otheroperand(p, e);
 }
 
