@@ -254,7 +254,8 @@ void copywords(char* dst, const unsigned char* src, size_t n) {
     std::memcpy(dst + n - sizeof w, &w, sizeof w);
 }
 
-void copy7(char* dst, const unsigned char* src, size_t n) {
+// Inline: every name stored goes through here, and most are short.
+[[gnu::always_inline]] inline void copy7(char* dst, const unsigned char* src, size_t n) {
     if (n >= 8) {
         copywords<uint64_t>(dst, src, n);
     } else if (n >= 4) {
@@ -280,8 +281,9 @@ size_t gettoken(char* id, int ch) {
         return name ? namebytes[b] != 0 : ctype[b & 0x7F] != 0;
     };
     const unsigned char* q = reinterpret_cast<const unsigned char*>(ip);
-    size_t n = 0;
-    while (continues(q[n])) ++n;
+    const unsigned char* end = q;
+    while (continues(*end)) ++end;
+    size_t n = static_cast<size_t>(end - q);
     // The characters that fit are stored; the rest of a longer token is
     // only stepped over.
     size_t stored = std::min(n, static_cast<size_t>(NCPS - 2));

@@ -116,8 +116,10 @@ nameindex<mne> mnefinder;
 std::vector<sym*> symbols;
 
 // The newest local symbol of each scope and number, as a walk of the
-// scope's chain would find it first.
-std::unordered_map<uintptr_t, locsym*> newestlocal;
+// scope's chain would find it first, for the locals that are no longer the
+// newest of their scope: that one is at the head of the chain, and most
+// scopes have no other.
+std::unordered_map<uintptr_t, locsym*> olderlocal;
 
 [[noreturn]] void outofspace() {
     std::fputs("Out of space!\n", stderr);
@@ -222,16 +224,21 @@ area* areanumber(int number) { return areas[static_cast<size_t>(number)]; }
 locsym* findlocal(const sym* scope, uint32_t n) {
     if (n > 255) return nullptr;
     // The newest local of the scope is most often the one sought.
-    if (scope->locals && scope->locals->number == n) return scope->locals;
-    auto it = newestlocal.find(localkey(scope, n));
-    return it == newestlocal.end() ? nullptr : it->second;
+    if (!scope->locals) return nullptr;
+    if (scope->locals->number == n) return scope->locals;
+    auto it = olderlocal.find(localkey(scope, n));
+    return it == olderlocal.end() ? nullptr : it->second;
 }
 
 locsym* newlocal(sym* scope, uint32_t n) {
     locsym* l = static_cast<locsym*>(newrec(sizeof(locsym)));
     *l = locsym{scope->locals, static_cast<uint8_t>(n % 256), 0, dot.area, dot.value};
+    // The head it replaces is the newest local of its number. An entry
+    // goes stale only when a newer local of its number becomes the head,
+    // which findlocal looks at first and which takes the entry once it is
+    // replaced in turn.
+    if (scope->locals) olderlocal[localkey(scope, scope->locals->number)] = scope->locals;
     scope->locals = l;
-    newestlocal[localkey(scope, l->number)] = l;
     return l;
 }
 
