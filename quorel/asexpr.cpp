@@ -23,22 +23,26 @@ void localref(struct expr* e, uint32_t n) {
     }
 }
 
-// The value of each character as a digit; 99 for a character that is no
-// digit in any radix.
-constexpr std::array<uint8_t, 128> digitvalues = [] {
-    std::array<uint8_t, 128> t{};
-    for (int c = 0; c < 128; ++c) {
+// The value of each byte as a digit, bit 7 ignored; 99 for a byte that is
+// no digit in any radix. Indexed by the byte itself, which spares the
+// masking on every digit of a number.
+constexpr std::array<uint8_t, 256> digitvalues = [] {
+    std::array<uint8_t, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+        int c = b & 0x7F;
         if (c >= '0' && c <= '9')
-            t[c] = static_cast<uint8_t>(c - '0');
+            t[static_cast<size_t>(b)] = static_cast<uint8_t>(c - '0');
         else if (c >= 'a' && c <= 'f')
-            t[c] = static_cast<uint8_t>(c - 'a' + 10);
+            t[static_cast<size_t>(b)] = static_cast<uint8_t>(c - 'a' + 10);
         else if (c >= 'A' && c <= 'F')
-            t[c] = static_cast<uint8_t>(c - 'A' + 10);
+            t[static_cast<size_t>(b)] = static_cast<uint8_t>(c - 'A' + 10);
         else
-            t[c] = 99;
+            t[static_cast<size_t>(b)] = 99;
     }
     return t;
 }();
+
+uint32_t digitat(const char* p) { return digitvalues[static_cast<unsigned char>(*p)]; }
 
 // The digits of radix r (2, 8, 10 or 16) at p. The scan stops where get()
 // would hand out a non-digit and steps over it exactly as get() and unget()
@@ -48,7 +52,7 @@ const char* number(const char* p, struct expr* e, int r) {
     uint32_t v = 0;
     const uint32_t radixr = static_cast<uint32_t>(r);
     uint32_t d;
-    while ((d = digitvalues[*p & 0x7F]) < radixr) {
+    while ((d = digitat(p)) < radixr) {
         v = v * radixr + d;
         ++p;
     }
@@ -80,7 +84,7 @@ int prefixradix(int c) {
 const char* decimal(const char* p, uint32_t& v) {
     v = 0;
     uint32_t d;
-    while ((d = static_cast<uint32_t>((*p & 0x7F) - '0')) < 10) {
+    while ((d = digitat(p)) < 10) {
         v = v * 10 + d;
         ++p;
     }
