@@ -192,8 +192,10 @@ sym* recallname(const char* p, const char** end) {
     if (pass == 0 || !linekept) return nullptr;
     keptlines& k = *linekept;
     size_t offset = lineoffset + static_cast<size_t>(p - ib);
-    // The names come in the order of the first pass, but for a name read
-    // again after a step back, which is simply not found.
+    // The records are in the order in which the first pass met the names,
+    // which the later passes meet in the same order: they step forward
+    // through them. A name read again after a step back lies behind and is
+    // looked up as usual.
     while (k.recalled < k.names.size() && k.names[k.recalled].offset < offset) ++k.recalled;
     if (k.recalled == k.names.size() || k.names[k.recalled].offset != offset) return nullptr;
     const namerecord& r = k.names[k.recalled];
