@@ -2,6 +2,7 @@
 // relocatable and external operands.
 #include "quorel.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -22,22 +23,26 @@ void localref(struct expr* e, uint32_t n) {
     }
 }
 
-// The value of each character as a digit; 99 for a character that is no
-// digit in any radix.
-constexpr std::array<uint8_t, 128> digitvalues = [] {
-    std::array<uint8_t, 128> t{};
-    for (int c = 0; c < 128; ++c) {
+// The value of each byte as a digit, bit 7 ignored; 99 for a byte that is
+// no digit in any radix. Indexed by the byte itself, which spares the
+// masking on every digit of a number.
+constexpr std::array<uint8_t, 256> digitvalues = [] {
+    std::array<uint8_t, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+        int c = b & 0x7F;
         if (c >= '0' && c <= '9')
-            t[c] = static_cast<uint8_t>(c - '0');
+            t[static_cast<size_t>(b)] = static_cast<uint8_t>(c - '0');
         else if (c >= 'a' && c <= 'f')
-            t[c] = static_cast<uint8_t>(c - 'a' + 10);
+            t[static_cast<size_t>(b)] = static_cast<uint8_t>(c - 'a' + 10);
         else if (c >= 'A' && c <= 'F')
-            t[c] = static_cast<uint8_t>(c - 'A' + 10);
+            t[static_cast<size_t>(b)] = static_cast<uint8_t>(c - 'A' + 10);
         else
-            t[c] = 99;
+            t[static_cast<size_t>(b)] = 99;
     }
     return t;
 }();
+
+uint32_t digitat(const char* p) { return digitvalues[static_cast<unsigned char>(*p)]; }
 
 // The digits of radix r (2, 8, 10 or 16) at p. The scan stops where get()
 // would hand out a non-digit and steps over it exactly as get() and unget()
@@ -47,7 +52,7 @@ const char* number(const char* p, struct expr* e, int r) {
     uint32_t v = 0;
     const uint32_t radixr = static_cast<uint32_t>(r);
     uint32_t d;
-    while ((d = digitvalues[*p & 0x7F]) < radixr) {
+    while ((d = digitat(p)) < radixr) {
         v = v * radixr + d;
         ++p;
     }
@@ -79,18 +84,29 @@ int prefixradix(int c) {
 const char* decimal(const char* p, uint32_t& v) {
     v = 0;
     uint32_t d;
-    while ((d = static_cast<uint32_t>((*p & 0x7F) - '0')) < 10) {
+    while ((d = digitat(p)) < 10) {
         v = v * 10 + d;
         ++p;
     }
     return p;
 }
 
-// The name that begins with c, at p.
-const char* symbolref(const char* p, struct expr* e, int c) {
-    char id[NCPS];
-    ip = const_cast<char*>(p);
-    sym* s = lookup(id, getidkey(id, c));
+// The symbol of the name that begins at p, and its end: the name is looked
+// up where it stands in the line, so that only a new symbol needs a copy of
+// it. Out of line, since the later passes mostly recall the symbol instead,
+// on a path that is kept short.
+[[gnu::noinline]] sym* findname(const char* p, const char** end) {
+    *end = nameend(p + 1);
+    sym* s = lookupat(p, std::min(static_cast<size_t>(*end - p), static_cast<size_t>(NCPS - 1)));
+    keepname(p, *end, s);
+    return s;
+}
+
+// The name that begins at p.
+const char* symbolref(const char* p, struct expr* e) {
+    const char* end;
+    sym* s = recallname(p, &end);
+    if (!s) s = findname(p, &end);
     e->mode = 1;
     if (s->type != SYM_UNDEFINED) {
         e->mode = s->type;
@@ -102,7 +118,7 @@ const char* symbolref(const char* p, struct expr* e, int c) {
     } else {
         err('u');
     }
-    return ip;
+    return end + (static_cast<unsigned char>(*end) == 0x80);  // a byte that reads as NUL is consumed
 }
 
 // What getnb() and get() do, on the evaluator's own cursor.
@@ -188,30 +204,33 @@ void combine(struct expr* e, struct expr* r, int ch) {
 
 const char* evaluate(const char* p, struct expr* e, int n);
 
-// term on the evaluator's cursor.
-const char* operand(const char* p, struct expr* e) {
+// The operand whose digits begin at p. The decimal digits are read at once;
+// they make a local symbol when "$" follows them, and the number itself in
+// radix 10 unless a radix letter follows a first "0". Always inline: the
+// numbers are the most common operands, and a call of their own costs them
+// a good part of their time.
+[[gnu::always_inline]] inline const char* numeral(const char* p, struct expr* e) {
+    uint32_t v;
+    const char* q = decimal(p, v);
+    int stop = *q & 0x7F;
+    if (stop == '$') {
+        localref(e, v);
+        return q + 1;
+    }
+    int r = (*p & 0x7F) == '0' && q == p + 1 ? prefixradix(stop) : 0;
+    if (r) return number(q + 1, e, r);
+    if (radix != 10) return number(p, e, radix);
+    e->mode = 1;
+    e->value = fold(v);
+    return q + (static_cast<unsigned char>(*q) == 0x80);  // a byte that reads as NUL is consumed
+}
+
+// Every operand but a number or a name: kept out of line, so that those,
+// the most common, have a short path in operand.
+[[gnu::noinline]] const char* otheroperand(const char* p, struct expr* e) {
     int c = takenb(p);
     while (c == '+' || c == '#') c = takenb(p);
-    // Numbers first: they are the most common terms. The decimal digits
-    // are read at once; they make a local symbol when "$" follows them,
-    // and the number itself in radix 10 unless a radix letter follows a
-    // first "0".
-    if (ctype[c] & CT_DIGIT) {
-        const char* start = p - 1;
-        uint32_t v;
-        const char* q = decimal(start, v);
-        int stop = *q & 0x7F;
-        if (stop == '$') {
-            localref(e, v);
-            return q + 1;
-        }
-        int r = c == '0' && q == start + 1 ? prefixradix(stop) : 0;
-        if (r) return number(q + 1, e, r);
-        if (radix != 10) return number(start, e, radix);
-        e->mode = 1;
-        e->value = fold(v);
-        return q + (static_cast<unsigned char>(*q) == 0x80);  // a byte that reads as NUL is consumed
-    }
+    if (ctype[c] & CT_DIGIT) return numeral(p - 1, e);
     switch (c) {
     case '(':
         p = evaluate(p, e, 0);
@@ -248,14 +267,23 @@ const char* operand(const char* p, struct expr* e) {
     default:
         break;
     }
-    if (ctype[c] & CT_LETTER) return symbolref(p, e, c);
+    if (ctype[c] & CT_LETTER) return symbolref(p - 1, e);
     qerr();
 }
 
-// expr on the evaluator's cursor: ip is left alone but for the scanner
-// functions called on the way.
-const char* evaluate(const char* p, struct expr* e, int n) {
-    p = operand(p, e);
+// term on the evaluator's cursor.
+const char* operand(const char* p, struct expr* e) {
+    p = skipblanks(p);
+    int c = *p & 0x7F;
+    if (ctype[c] & CT_DIGIT) return numeral(p, e);
+    if ((ctype[c] & CT_LETTER) && c != '$') return symbolref(p, e);  // "$" may begin a number
+    return otheroperand(p, e);
+}
+
+// The binary operators at p that bind tighter than n, with e the operand
+// before them. Kept out of line: most operands have no operator after
+// them, and their path stays short without this loop's registers.
+[[gnu::noinline]] const char* operators(const char* p, struct expr* e, int n) {
     for (;;) {
         p = skipblanks(p);
         int ch = *p & 0x7F;
@@ -269,6 +297,18 @@ const char* evaluate(const char* p, struct expr* e, int n) {
         combine(e, &r, ch);
     }
 }
+
+// The end of an operand at p, when no operator binding tighter than n
+// follows it, the most common case; else operators.
+const char* operandend(const char* p, struct expr* e, int n) {
+    p = skipblanks(p);
+    if (opprio[*p & 0x7F] <= n) return p + (static_cast<unsigned char>(*p) == 0x80);  // as peeknb() leaves it
+    return operators(p, e, n);
+}
+
+// expr on the evaluator's cursor: ip is left alone but for the scanner
+// functions called on the way.
+const char* evaluate(const char* p, struct expr* e, int n) { return operandend(operand(p, e), e, n); }
 
 }  // namespace
 
@@ -308,26 +348,6 @@ int digit(int c, int r) {
     return v < r ? v : -1;
 }
 
-void expr(struct expr* e, int n) {
-    // A lone decimal number, the most common expression, is read here
-    // without the descent; anything more is left to it from the start.
-    const char* p = skipblanks(ip);
-    if (radix == 10 && static_cast<uint32_t>((*p & 0x7F) - '0') < 10) {
-        uint32_t v;
-        const char* q = decimal(p, v);
-        int stop = *q & 0x7F;
-        bool prefixed = (*p & 0x7F) == '0' && q == p + 1 && prefixradix(stop);
-        if (stop != '$' && !prefixed) {
-            const char* after = skipblanks(q + (static_cast<unsigned char>(*q) == 0x80));
-            if (opprio[*after & 0x7F] <= n) {
-                e->mode = 1;
-                e->value = fold(v);
-                ip = const_cast<char*>(after + (static_cast<unsigned char>(*after) == 0x80));
-                return;
-            }
-        }
-    }
-    ip = const_cast<char*>(evaluate(ip, e, n));
-}
+void expr(struct expr* e, int n) { ip = const_cast<char*>(evaluate(ip, e, n)); }
 
 void term(struct expr* e) { ip = const_cast<char*>(operand(ip, e)); }

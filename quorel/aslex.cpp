@@ -22,12 +22,31 @@ block incblock[MAXINC];
 // file again. A file whose lines come to more than KEEPLIMIT bytes is read
 // again in every pass.
 constexpr size_t KEEPLIMIT = size_t{64} << 20;
+
+// A name in an expression of a kept line, and the symbol the first pass
+// found for it: the same text is the same symbol in every pass, so the
+// later passes take it from here instead of looking the name up again.
+struct namerecord {
+    uint32_t offset;  // of the name in text
+    uint32_t length;  // of the name as scanned
+    sym* symbol;
+};
+
 struct keptlines {
     std::vector<char> text;
-    size_t pos = 0;     // of the next line, in the later passes
-    bool whole = true;  // every line read so far is in text
+    std::vector<uint8_t> lengths;    // of each line, without its NUL
+    std::vector<namerecord> names;   // in the order the first pass met them
+    size_t pos = 0;                  // of the next line in text, in the later passes
+    size_t next = 0;                 // the number of the next line
+    size_t recalled = 0;             // the first record not yet passed in this pass
+    bool whole = true;               // every line read so far is in text
 };
 keptlines kept[NINPUT];
+
+// The kept lines that hold the current line, and the offset of the line in
+// their text; none for a line of an include file or of a file not kept.
+keptlines* linekept = nullptr;
+size_t lineoffset = 0;
 
 // The line read from a file, which ib points to.
 char linebuf[NLINE];
@@ -47,21 +66,26 @@ void startkeeping(FILE* fp, keptlines& k) {
         k.text.reserve(need);
 }
 
-void keep(keptlines& k, const char* line) {
-    size_t len = std::strlen(line) + 1;
-    if (k.text.size() + len > KEEPLIMIT) {
+// Keeps the line of len characters and its NUL.
+void keep(keptlines& k, const char* line, size_t len) {
+    if (k.text.size() + len + 1 > KEEPLIMIT) {
         k.whole = false;
         std::vector<char>().swap(k.text);
+        std::vector<uint8_t>().swap(k.lengths);
+        std::vector<namerecord>().swap(k.names);
         return;
     }
-    k.text.insert(k.text.end(), line, line + len);
+    lineoffset = k.text.size();
+    k.text.insert(k.text.end(), line, line + len + 1);
+    k.lengths.push_back(static_cast<uint8_t>(len));
 }
 
 // The next kept line, or false at the end of the file.
 bool keptline(keptlines& k) {
-    if (k.pos >= k.text.size()) return false;
+    if (k.next >= k.lengths.size()) return false;
     ib = k.text.data() + k.pos;
-    k.pos += std::strlen(ib) + 1;
+    lineoffset = k.pos;
+    k.pos += k.lengths[k.next++] + 1u;
     return true;
 }
 
@@ -89,8 +113,8 @@ size_t readbytes(FILE* fp, block& b) {
 
 // Reads one line of at most NLINE - 1 characters into linebuf, without its
 // line end, and points ib at it; a longer physical line comes out in
-// pieces.
-bool readline(FILE* fp, block& b) {
+// pieces. len is the length of the line up to its first NUL.
+bool readline(FILE* fp, block& b, size_t& len) {
     ib = linebuf;
     size_t got;
     if (b.end - b.pos >= NLINE - 1) {
@@ -108,6 +132,7 @@ bool readline(FILE* fp, block& b) {
     size_t n = std::strlen(ib);
     if (n > 0 && ib[n - 1] == '\n') ib[--n] = 0;
     if (n > 0 && ib[n - 1] == '\r') ib[--n] = 0;
+    len = n;
     return true;
 }
 
@@ -119,9 +144,11 @@ void setafn(const char* name, int part) {
 }  // namespace
 
 int getline() {
+    size_t len;
     for (;;) {
         if (incfil >= 0) {
-            if (readline(ifp[incfil], incblock[incfil])) {
+            if (readline(ifp[incfil], incblock[incfil], len)) {
+                linekept = nullptr;
                 ++incline[incfil];
                 return 1;
             }
@@ -137,8 +164,9 @@ int getline() {
             continue;
         }
         keptlines& k = kept[cfile];
-        if (pass > 0 && k.whole ? keptline(k) : readline(sfp[cfile], srcblock[cfile])) {
-            if (pass == 0 && k.whole) keep(k, ib);
+        if (pass > 0 && k.whole ? keptline(k) : readline(sfp[cfile], srcblock[cfile], len)) {
+            if (pass == 0 && k.whole) keep(k, ib, len);
+            linekept = k.whole ? &k : nullptr;
             ++srcline[cfile];
             return 1;
         }
@@ -152,10 +180,33 @@ void rewindsources() {
     for (int i = 0; i <= inpfil; ++i) {
         if (pass == 0) startkeeping(sfp[i], kept[i]);
         kept[i].pos = 0;
+        kept[i].next = 0;
+        kept[i].recalled = 0;
         if (kept[i].whole) continue;
         std::rewind(sfp[i]);
         srcblock[i] = block{};
     }
+}
+
+sym* recallname(const char* p, const char** end) {
+    if (pass == 0 || !linekept) return nullptr;
+    keptlines& k = *linekept;
+    size_t offset = lineoffset + static_cast<size_t>(p - ib);
+    // The records are in the order in which the first pass met the names,
+    // which the later passes meet in the same order: they step forward
+    // through them. A name read again after a step back lies behind and is
+    // looked up as usual.
+    while (k.recalled < k.names.size() && k.names[k.recalled].offset < offset) ++k.recalled;
+    if (k.recalled == k.names.size() || k.names[k.recalled].offset != offset) return nullptr;
+    const namerecord& r = k.names[k.recalled];
+    *end = p + r.length;
+    return r.symbol;
+}
+
+void keepname(const char* p, const char* end, sym* s) {
+    if (pass != 0 || !linekept) return;
+    linekept->names.push_back(
+        namerecord{static_cast<uint32_t>(lineoffset + static_cast<size_t>(p - ib)), static_cast<uint32_t>(end - p), s});
 }
 
 int get() {
@@ -205,7 +256,8 @@ void copywords(char* dst, const unsigned char* src, size_t n) {
     std::memcpy(dst + n - sizeof w, &w, sizeof w);
 }
 
-void copy7(char* dst, const unsigned char* src, size_t n) {
+// Inline: every name stored goes through here, and most are short.
+[[gnu::always_inline]] inline void copy7(char* dst, const unsigned char* src, size_t n) {
     if (n >= 8) {
         copywords<uint64_t>(dst, src, n);
     } else if (n >= 4) {
@@ -231,8 +283,9 @@ size_t gettoken(char* id, int ch) {
         return name ? namebytes[b] != 0 : ctype[b & 0x7F] != 0;
     };
     const unsigned char* q = reinterpret_cast<const unsigned char*>(ip);
-    size_t n = 0;
-    while (continues(q[n])) ++n;
+    const unsigned char* end = q;
+    while (continues(*end)) ++end;
+    size_t n = static_cast<size_t>(end - q);
     // The characters that fit are stored; the rest of a longer token is
     // only stepped over.
     size_t stored = std::min(n, static_cast<size_t>(NCPS - 2));
@@ -253,6 +306,11 @@ namekey getidkey(char* id, int ch) {
 }
 
 void getid(char* id, int ch) { gettoken<true>(id, ch); }
+
+const char* nameend(const char* p) {
+    while (namebytes[static_cast<unsigned char>(*p)]) ++p;
+    return p;
+}
 
 void getst(char* id, int ch) { gettoken<false>(id, ch); }
 

@@ -53,9 +53,10 @@ private:
         Rec* r = nullptr;
     };
 
-    // symeq for two names of length len, with the choice of folding made
-    // once; names are mostly spelled alike, so the bytes are compared
-    // before their folds.
+    // symeq for the name a of length len, whose bytes may have bit 7 set,
+    // and the stored name b, with the choice of folding made once; names
+    // are mostly spelled alike, so the bytes are compared before their
+    // folds.
     static bool samename(const char* a, const char* b, size_t len, int exact) {
         if (samebytes(a, b, len)) return true;
         if (exact) return false;
@@ -64,27 +65,28 @@ private:
         return true;
     }
 
-    // The len bytes at a and b are equal. They are compared in words of
-    // eight or four bytes, the last word overlapping the one before it, so
-    // that no byte past the names is read.
+    // The len bytes at a, without bit 7, equal those at b. They are
+    // compared in words of eight or four bytes, the last word overlapping
+    // the one before it, so that no byte past the names is read.
     template <class Word>
     static bool samewords(const char* a, const char* b, size_t len) {
+        constexpr Word low7 = static_cast<Word>(0x7F7F7F7F7F7F7F7Fu);
         Word x, y;
         for (size_t i = 0; i + sizeof(Word) < len; i += sizeof(Word)) {
             std::memcpy(&x, a + i, sizeof x);
             std::memcpy(&y, b + i, sizeof y);
-            if (x != y) return false;
+            if ((x & low7) != y) return false;
         }
         std::memcpy(&x, a + len - sizeof x, sizeof x);
         std::memcpy(&y, b + len - sizeof y, sizeof y);
-        return x == y;
+        return (x & low7) == y;
     }
 
     static bool samebytes(const char* a, const char* b, size_t len) {
         if (len >= 8) return samewords<uint64_t>(a, b, len);
         if (len >= 4) return samewords<uint32_t>(a, b, len);
         for (size_t i = 0; i < len; ++i)
-            if (a[i] != b[i]) return false;
+            if ((a[i] & 0x7F) != b[i]) return false;
         return true;
     }
 
@@ -114,8 +116,10 @@ nameindex<mne> mnefinder;
 std::vector<sym*> symbols;
 
 // The newest local symbol of each scope and number, as a walk of the
-// scope's chain would find it first.
-std::unordered_map<uintptr_t, locsym*> newestlocal;
+// scope's chain would find it first, for the locals that are no longer the
+// newest of their scope: that one is at the head of the chain, and most
+// scopes have no other.
+std::unordered_map<uintptr_t, locsym*> olderlocal;
 
 [[noreturn]] void outofspace() {
     std::fputs("Out of space!\n", stderr);
@@ -167,8 +171,10 @@ namekey keyof(const char* name) {
 
 sym* lookup(const char* name) { return lookup(name, keyof(name)); }
 
-sym* lookup(const char* name, namekey k) {
-    if (sym* s = symfinder.find(name, k, zflag)) return s;
+namespace {
+
+// A new symbol of the stored name and its key.
+sym* newsym(const char* name, namekey k) {
     int chain = hash(name, zflag);
     // The name is stored right after its record, where a lookup reads both.
     sym* s = static_cast<sym*>(newrec(sizeof(sym)));
@@ -177,6 +183,22 @@ sym* lookup(const char* name, namekey k) {
     symfinder.insert(s, k, zflag);
     symbols.push_back(s);
     return s;
+}
+
+}  // namespace
+
+sym* lookup(const char* name, namekey k) {
+    if (sym* s = symfinder.find(name, k, zflag)) return s;
+    return newsym(name, k);
+}
+
+sym* lookupat(const char* name, size_t len) {
+    namekey k{namehash(name, len), static_cast<uint32_t>(len)};
+    if (sym* s = symfinder.find(name, k, zflag)) return s;
+    char id[NCPS];
+    for (size_t i = 0; i < len; ++i) id[i] = static_cast<char>(name[i] & 0x7F);
+    id[len] = 0;
+    return newsym(id, k);
 }
 
 mne* mlookup(const char* name) { return mlookup(name, keyof(name)); }
@@ -202,16 +224,21 @@ area* areanumber(int number) { return areas[static_cast<size_t>(number)]; }
 locsym* findlocal(const sym* scope, uint32_t n) {
     if (n > 255) return nullptr;
     // The newest local of the scope is most often the one sought.
-    if (scope->locals && scope->locals->number == n) return scope->locals;
-    auto it = newestlocal.find(localkey(scope, n));
-    return it == newestlocal.end() ? nullptr : it->second;
+    if (!scope->locals) return nullptr;
+    if (scope->locals->number == n) return scope->locals;
+    auto it = olderlocal.find(localkey(scope, n));
+    return it == olderlocal.end() ? nullptr : it->second;
 }
 
 locsym* newlocal(sym* scope, uint32_t n) {
     locsym* l = static_cast<locsym*>(newrec(sizeof(locsym)));
     *l = locsym{scope->locals, static_cast<uint8_t>(n % 256), 0, dot.area, dot.value};
+    // The head it replaces is the newest local of its number. An entry
+    // goes stale only when a newer local of its number becomes the head,
+    // which findlocal looks at first and which takes the entry once it is
+    // replaced in turn.
+    if (scope->locals) olderlocal[localkey(scope, scope->locals->number)] = scope->locals;
     scope->locals = l;
-    newestlocal[localkey(scope, l->number)] = l;
     return l;
 }
 
