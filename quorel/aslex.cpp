@@ -60,10 +60,16 @@ void startkeeping(FILE* fp, keptlines& k) {
     std::rewind(fp);
     if (size < 0) return;
     size_t need = static_cast<size_t>(size) + static_cast<size_t>(size) / (NLINE - 1) + 1;
-    if (need > KEEPLIMIT)
+    if (need > KEEPLIMIT) {
         k.whole = false;
-    else
-        k.text.reserve(need);
+        return;
+    }
+    k.text.reserve(need);
+    // Room for a line and a name in expressions per 16 bytes of the file,
+    // more than most sources need: growing these lists would copy them and
+    // touch fresh memory each time, while room never written costs nothing.
+    k.lengths.reserve(need / 16);
+    k.names.reserve(need / 16);
 }
 
 // Keeps the line of len characters and its NUL.
