@@ -43,13 +43,21 @@ const listfmt& fmt() { return listfmts[xflag >= 0 && xflag <= 2 ? xflag : 0]; }
 
 textout* text = nullptr;  // the stream being written
 
-char* put(char* q, const numfield& f, unsigned v) {
+// A number field in any radix and width, out of line: put() takes the
+// common one inline.
+[[gnu::noinline]] char* putany(char* q, const numfield& f, unsigned v) {
+    return putnum(putblanks(q, f.lead), v, fmt().radix, f.width, f.pad);
+}
+
+// A 16-bit value in four hexadecimal digits, the address of most listing
+// lines and the value of most symbols, is the digits of two entries of the
+// byte table, copied inline.
+inline char* put(char* q, const numfield& f, unsigned v) {
+    if (f.width != 4 || f.pad != '0' || v > 0xFFFF || fmt().radix != 16) return putany(q, f, v);
     q = putblanks(q, f.lead);
-    // A 16-bit value in four hexadecimal digits, the address of most
-    // listing lines, is two entries of the byte table.
-    if (fmt().radix == 16 && f.width == 4 && f.pad == '0' && v <= 0xFFFF)
-        return putbyte(putbyte(q, v >> 8, hexbytes, false), v & 0xFF, hexbytes, false);
-    return putnum(q, v, fmt().radix, f.width, f.pad);
+    std::memcpy(q, hexbytes.text[v >> 8].data() + 1, 2);
+    std::memcpy(q + 2, hexbytes.text[v & 0xFF].data() + 1, 2);
+    return q + 4;
 }
 
 // A number field through the stream being written.
