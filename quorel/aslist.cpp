@@ -39,6 +39,9 @@ constexpr listfmt listfmts[] = {
     {10, 4, 3, {2, 5, '0'}, 17, 16, {0, 5, '0'}, 3, 9, {0, 3, ' '}, {1, 5, '0'}, " ***** ", {1, 3, ' '}, 5},
 };
 
+// list1 blanks a filled line of bytes with one run of blanks.
+static_assert(std::ranges::all_of(listfmts, [](const listfmt& f) { return f.perline * (f.bytewidth + 1) <= BLANKRUN; }));
+
 const listfmt& fmt() { return listfmts[xflag >= 0 && xflag <= 2 ? xflag : 0]; }
 
 textout* text = nullptr;  // the stream being written
@@ -216,12 +219,16 @@ char* list1(char* q, const uint8_t* bytes, const int* marks, int n, int fill) {
     const listfmt& f = fmt();
     const bytedigits& d = bytesin(f.radix);
     int shown = std::min(n, f.perline);
+    // A filled line of bytes is blanked whole first and the bytes are
+    // written over it.
+    char* end = q + f.perline * (f.bytewidth + 1);
+    if (fill) putblanks(q, BLANKRUN);
     // Without -f every mark is a blank, the one the byte table puts first.
     if (fflag == 0)
         for (int i = 0; i < shown; ++i) q = putbyte(q, bytes[i], d, true);
     else
         for (int i = 0; i < shown; ++i) q = putbyte(list2(q, marks[i]), bytes[i], d, false);
-    return fill ? putblanks(q, (f.perline - shown) * (f.bytewidth + 1)) : q;
+    return fill ? end : q;
 }
 
 // The line is written into room reserved for it, up to the line feed.
