@@ -215,6 +215,14 @@ char* list2(char* q, int mark) {
     return q + 1;
 }
 
+// The bytes after their relocation marks (-f, -ff), out of line: the
+// registers this takes would otherwise be saved on every call of list1.
+[[gnu::noinline]] static char* markedbytes(char* q, const uint8_t* bytes, const int* marks, int n,
+                                           const bytedigits& d) {
+    for (int i = 0; i < n; ++i) q = putbyte(list2(q, marks[i]), bytes[i], d, false);
+    return q;
+}
+
 char* list1(char* q, const uint8_t* bytes, const int* marks, int n, int fill) {
     const listfmt& f = fmt();
     const bytedigits& d = bytesin(f.radix);
@@ -227,7 +235,7 @@ char* list1(char* q, const uint8_t* bytes, const int* marks, int n, int fill) {
     if (fflag == 0)
         for (int i = 0; i < shown; ++i) q = putbyte(q, bytes[i], d, true);
     else
-        for (int i = 0; i < shown; ++i) q = putbyte(list2(q, marks[i]), bytes[i], d, false);
+        q = markedbytes(q, bytes, marks, shown, d);
     return fill ? end : q;
 }
 
