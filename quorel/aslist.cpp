@@ -32,11 +32,12 @@ struct listfmt {
     const char* symundef;
     numfield arnum;      // number of an area, followed by a blank
     int arsize;          // digits of an area's size
+    const bytedigits* bytes;
 };
 constexpr listfmt listfmts[] = {
-    {16, 6, 2, {1, 4, '0'}, 19, 18, {0, 4, '0'}, 2, 7, {1, 2, ' '}, {2, 4, '0'}, "  **** ", {2, 2, ' '}, 4},
-    {8, 4, 3, {1, 6, '0'}, 17, 16, {0, 6, '0'}, 2, 9, {0, 3, ' '}, {0, 6, '0'}, "****** ", {1, 3, ' '}, 6},
-    {10, 4, 3, {2, 5, '0'}, 17, 16, {0, 5, '0'}, 3, 9, {0, 3, ' '}, {1, 5, '0'}, " ***** ", {1, 3, ' '}, 5},
+    {16, 6, 2, {1, 4, '0'}, 19, 18, {0, 4, '0'}, 2, 7, {1, 2, ' '}, {2, 4, '0'}, "  **** ", {2, 2, ' '}, 4, &hexbytes},
+    {8, 4, 3, {1, 6, '0'}, 17, 16, {0, 6, '0'}, 2, 9, {0, 3, ' '}, {0, 6, '0'}, "****** ", {1, 3, ' '}, 6, &octbytes},
+    {10, 4, 3, {2, 5, '0'}, 17, 16, {0, 5, '0'}, 3, 9, {0, 3, ' '}, {1, 5, '0'}, " ***** ", {1, 3, ' '}, 5, &decbytes},
 };
 
 // list1 blanks a filled line of bytes with one run of blanks.
@@ -225,7 +226,7 @@ char* list2(char* q, int mark) {
 
 char* list1(char* q, const uint8_t* bytes, const int* marks, int n, int fill) {
     const listfmt& f = fmt();
-    const bytedigits& d = bytesin(f.radix);
+    const bytedigits& d = *f.bytes;
     int shown = std::min(n, f.perline);
     // A filled line of bytes is blanked whole first and the bytes are
     // written over it.

@@ -13,8 +13,9 @@ struct objfmt {
     int radix;
     int wordwidth;      // digits of the value of an S line
     char tag;           // first letter of the radix line
+    const bytedigits* bytes;
 };
-constexpr objfmt objfmts[] = {{16, 4, 'X'}, {8, 6, 'Q'}, {10, 5, 'D'}};
+constexpr objfmt objfmts[] = {{16, 4, 'X', &hexbytes}, {8, 6, 'Q', &octbytes}, {10, 5, 'D', &decbytes}};
 
 const objfmt& fmt() { return objfmts[xflag >= 0 && xflag <= 2 ? xflag : 0]; }
 
@@ -43,7 +44,7 @@ void relentry(const struct expr* e, int m) {
 
 // Writes " XX" (in the object radix) for each of the n bytes at p.
 char* putbytes(char* q, const uint8_t* p, int n) {
-    const bytedigits& d = bytesin(fmt().radix);
+    const bytedigits& d = *fmt().bytes;
     for (int i = 0; i < n; ++i) q = putbyte(q, p[i], d, true);
     return q;
 }

@@ -105,8 +105,6 @@ inline constexpr bytedigits hexbytes = makebytedigits(16);
 inline constexpr bytedigits octbytes = makebytedigits(8);
 inline constexpr bytedigits decbytes = makebytedigits(10);
 
-inline const bytedigits& bytesin(int radix) { return radix == 16 ? hexbytes : radix == 8 ? octbytes : decbytes; }
-
 // Writers of listing and object text at q, into room reserved beforehand;
 // each returns the end of what it wrote.
 
@@ -150,7 +148,7 @@ inline char* putnum(char* q, unsigned v, int radix, int width, char pad) {
     return q + k;
 }
 
-// A byte as "%02X", "%03o" or "%03u" (d: bytesin of the radix), after the
+// A byte as "%02X", "%03o" or "%03u" (d: the digits of that radix), after the
 // blank when `blank` is set. Up to four bytes of room are used.
 inline char* putbyte(char* q, unsigned v, const bytedigits& d, bool blank) {
     std::memcpy(q, d.text[v & 0xFF].data() + (blank ? 0 : 1), 4 - (blank ? 0 : 1));
