@@ -32,24 +32,36 @@ struct listfmt {
     const char* symundef;
     numfield arnum;      // number of an area, followed by a blank
     int arsize;          // digits of an area's size
+    const bytedigits* bytes;
 };
 constexpr listfmt listfmts[] = {
-    {16, 6, 2, {1, 4, '0'}, 19, 18, {0, 4, '0'}, 2, 7, {1, 2, ' '}, {2, 4, '0'}, "  **** ", {2, 2, ' '}, 4},
-    {8, 4, 3, {1, 6, '0'}, 17, 16, {0, 6, '0'}, 2, 9, {0, 3, ' '}, {0, 6, '0'}, "****** ", {1, 3, ' '}, 6},
-    {10, 4, 3, {2, 5, '0'}, 17, 16, {0, 5, '0'}, 3, 9, {0, 3, ' '}, {1, 5, '0'}, " ***** ", {1, 3, ' '}, 5},
+    {16, 6, 2, {1, 4, '0'}, 19, 18, {0, 4, '0'}, 2, 7, {1, 2, ' '}, {2, 4, '0'}, "  **** ", {2, 2, ' '}, 4, &hexbytes},
+    {8, 4, 3, {1, 6, '0'}, 17, 16, {0, 6, '0'}, 2, 9, {0, 3, ' '}, {0, 6, '0'}, "****** ", {1, 3, ' '}, 6, &octbytes},
+    {10, 4, 3, {2, 5, '0'}, 17, 16, {0, 5, '0'}, 3, 9, {0, 3, ' '}, {1, 5, '0'}, " ***** ", {1, 3, ' '}, 5, &decbytes},
 };
+
+// list1 blanks a filled line of bytes with one run of blanks.
+static_assert(std::ranges::all_of(listfmts, [](const listfmt& f) { return f.perline * (f.bytewidth + 1) <= BLANKRUN; }));
 
 const listfmt& fmt() { return listfmts[xflag >= 0 && xflag <= 2 ? xflag : 0]; }
 
 textout* text = nullptr;  // the stream being written
 
-char* put(char* q, const numfield& f, unsigned v) {
+// A number field in any radix and width, out of line: put() takes the
+// common one inline.
+[[gnu::noinline]] char* putany(char* q, const numfield& f, unsigned v) {
+    return putnum(putblanks(q, f.lead), v, fmt().radix, f.width, f.pad);
+}
+
+// A 16-bit value in four hexadecimal digits, the address of most listing
+// lines and the value of most symbols, is the digits of two entries of the
+// byte table, copied inline.
+inline char* put(char* q, const numfield& f, unsigned v) {
+    if (f.width != 4 || f.pad != '0' || v > 0xFFFF || fmt().radix != 16) return putany(q, f, v);
     q = putblanks(q, f.lead);
-    // A 16-bit value in four hexadecimal digits, the address of most
-    // listing lines, is two entries of the byte table.
-    if (fmt().radix == 16 && f.width == 4 && f.pad == '0' && v <= 0xFFFF)
-        return putbyte(putbyte(q, v >> 8, hexbytes, false), v & 0xFF, hexbytes, false);
-    return putnum(q, v, fmt().radix, f.width, f.pad);
+    std::memcpy(q, hexbytes.text[v >> 8].data() + 1, 2);
+    std::memcpy(q + 2, hexbytes.text[v & 0xFF].data() + 1, 2);
+    return q + 4;
 }
 
 // A number field through the stream being written.
@@ -204,16 +216,28 @@ char* list2(char* q, int mark) {
     return q + 1;
 }
 
+// The bytes after their relocation marks (-f, -ff), out of line: the
+// registers this takes would otherwise be saved on every call of list1.
+[[gnu::noinline]] static char* markedbytes(char* q, const uint8_t* bytes, const int* marks, int n,
+                                           const bytedigits& d) {
+    for (int i = 0; i < n; ++i) q = putbyte(list2(q, marks[i]), bytes[i], d, false);
+    return q;
+}
+
 char* list1(char* q, const uint8_t* bytes, const int* marks, int n, int fill) {
     const listfmt& f = fmt();
-    const bytedigits& d = bytesin(f.radix);
+    const bytedigits& d = *f.bytes;
     int shown = std::min(n, f.perline);
+    // A filled line of bytes is blanked whole first and the bytes are
+    // written over it.
+    char* end = q + f.perline * (f.bytewidth + 1);
+    if (fill) putblanks(q, BLANKRUN);
     // Without -f every mark is a blank, the one the byte table puts first.
     if (fflag == 0)
         for (int i = 0; i < shown; ++i) q = putbyte(q, bytes[i], d, true);
     else
-        for (int i = 0; i < shown; ++i) q = putbyte(list2(q, marks[i]), bytes[i], d, false);
-    return fill ? putblanks(q, (f.perline - shown) * (f.bytewidth + 1)) : q;
+        q = markedbytes(q, bytes, marks, shown, d);
+    return fill ? end : q;
 }
 
 // The line is written into room reserved for it, up to the line feed.

@@ -13,8 +13,9 @@ struct objfmt {
     int radix;
     int wordwidth;      // digits of the value of an S line
     char tag;           // first letter of the radix line
+    const bytedigits* bytes;
 };
-constexpr objfmt objfmts[] = {{16, 4, 'X'}, {8, 6, 'Q'}, {10, 5, 'D'}};
+constexpr objfmt objfmts[] = {{16, 4, 'X', &hexbytes}, {8, 6, 'Q', &octbytes}, {10, 5, 'D', &decbytes}};
 
 const objfmt& fmt() { return objfmts[xflag >= 0 && xflag <= 2 ? xflag : 0]; }
 
@@ -34,14 +35,16 @@ void relentry(const struct expr* e, int m) {
     } else {
         index = exprarea(e)->number;
     }
-    *relp++ = static_cast<uint8_t>(m);
-    *relp++ = static_cast<uint8_t>(txtp - 2 - txt);
+    uint8_t* r = relp;
+    r[0] = static_cast<uint8_t>(m);
+    r[1] = static_cast<uint8_t>(txtp - 2 - txt);
+    relp = r + 2;
     out_rw(index);
 }
 
 // Writes " XX" (in the object radix) for each of the n bytes at p.
 char* putbytes(char* q, const uint8_t* p, int n) {
-    const bytedigits& d = bytesin(fmt().radix);
+    const bytedigits& d = *fmt().bytes;
     for (int i = 0; i < n; ++i) q = putbyte(q, p[i], d, true);
     return q;
 }
@@ -70,8 +73,10 @@ int lobyte(int v) { return v & 0xFF; }
 int hibyte(int v) { return (v >> 8) & 0xFF; }
 
 void out_lb(int b, int mark) {
-    if (cp < cb + NCODE) {
-        *cp++ = static_cast<uint8_t>(b);
+    uint8_t* p = cp;
+    if (p < cb + NCODE) {
+        *p = static_cast<uint8_t>(b);
+        cp = p + 1;
         *cpt++ = mark;
     }
 }
@@ -87,14 +92,21 @@ void out_lw(int w, int mark) {
     }
 }
 
+// The byte stores go through a local pointer: a store through a byte
+// pointer could change txtp or relp themselves, which would have them
+// loaded again after every byte.
 void out_tw(int w) {
-    *txtp++ = static_cast<uint8_t>(hilo ? hibyte(w) : lobyte(w));
-    *txtp++ = static_cast<uint8_t>(hilo ? lobyte(w) : hibyte(w));
+    uint8_t* t = txtp;
+    t[0] = static_cast<uint8_t>(hilo ? hibyte(w) : lobyte(w));
+    t[1] = static_cast<uint8_t>(hilo ? lobyte(w) : hibyte(w));
+    txtp = t + 2;
 }
 
 void out_rw(int w) {
-    *relp++ = static_cast<uint8_t>(hilo ? hibyte(w) : lobyte(w));
-    *relp++ = static_cast<uint8_t>(hilo ? lobyte(w) : hibyte(w));
+    uint8_t* r = relp;
+    r[0] = static_cast<uint8_t>(hilo ? hibyte(w) : lobyte(w));
+    r[1] = static_cast<uint8_t>(hilo ? lobyte(w) : hibyte(w));
+    relp = r + 2;
 }
 
 void outbuf(const char* tag) {
@@ -143,7 +155,9 @@ void outtext(const char* s, int n) {
     // on the way takes the address of its first byte.
     int shown = std::min(n, static_cast<int>(cb + NCODE - cp));
     cpt = std::fill_n(cpt, shown, 0);
-    for (int i = 0; i < shown; ++i) *cp++ = static_cast<uint8_t>(s[i] & 0x7F);
+    uint8_t* p = cp;
+    for (int i = 0; i < shown; ++i) p[i] = static_cast<uint8_t>(s[i] & 0x7F);
+    cp = p + shown;
     if (!ofp) {
         dot.value = wrapadd(dot.value, n);
         return;
@@ -151,7 +165,9 @@ void outtext(const char* s, int n) {
     for (int i = 0; i < n;) {
         if (!fits(1, 0)) outchk(1, 0);
         int piece = std::min(n - i, NTXT - static_cast<int>(txtp - txt));
-        for (int k = 0; k < piece; ++k) *txtp++ = static_cast<uint8_t>(s[i + k] & 0x7F);
+        uint8_t* t = txtp;
+        for (int k = 0; k < piece; ++k) t[k] = static_cast<uint8_t>(s[i + k] & 0x7F);
+        txtp = t + piece;
         i += piece;
         dot.value = wrapadd(dot.value, piece);
     }

@@ -81,7 +81,8 @@ inline void setname(char* dst, const char* src, size_t size) {
 }
 
 // The digits of every byte value in one radix, as the listing and the
-// object file show them, each after a blank.
+// object file show them, each after a blank. Two digits are followed by a
+// blank, so that every entry can be copied whole over a blanked field.
 struct bytedigits {
     int width;                                  // 2 in radix 16, else 3
     std::array<std::array<char, 4>, 256> text;  // a blank and the digits of each value
@@ -91,7 +92,7 @@ constexpr bytedigits makebytedigits(int radix) {
     bytedigits d{radix == 16 ? 2 : 3, {}};
     for (unsigned v = 0; v < 256; ++v) {
         unsigned x = v;
-        d.text[v][0] = ' ';
+        d.text[v][0] = d.text[v][3] = ' ';
         for (int i = d.width; i > 0; --i) {
             d.text[v][static_cast<size_t>(i)] = "0123456789ABCDEF"[x % static_cast<unsigned>(radix)];
             x /= static_cast<unsigned>(radix);
@@ -103,8 +104,6 @@ constexpr bytedigits makebytedigits(int radix) {
 inline constexpr bytedigits hexbytes = makebytedigits(16);
 inline constexpr bytedigits octbytes = makebytedigits(8);
 inline constexpr bytedigits decbytes = makebytedigits(10);
-
-inline const bytedigits& bytesin(int radix) { return radix == 16 ? hexbytes : radix == 8 ? octbytes : decbytes; }
 
 // Writers of listing and object text at q, into room reserved beforehand;
 // each returns the end of what it wrote.
@@ -149,7 +148,7 @@ inline char* putnum(char* q, unsigned v, int radix, int width, char pad) {
     return q + k;
 }
 
-// A byte as "%02X", "%03o" or "%03u" (d: bytesin of the radix), after the
+// A byte as "%02X", "%03o" or "%03u" (d: the digits of that radix), after the
 // blank when `blank` is set. Up to four bytes of room are used.
 inline char* putbyte(char* q, unsigned v, const bytedigits& d, bool blank) {
     std::memcpy(q, d.text[v & 0xFF].data() + (blank ? 0 : 1), 4 - (blank ? 0 : 1));
