@@ -3,6 +3,7 @@
 // directives and hands instructions to machine.
 #include "quorel.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -284,16 +285,17 @@ void locallabel(int ch) {
     lmode = LIST_ADDR;
 }
 
-// A label; returns false while lines are being skipped.
-bool label(const char* id, namekey k) {
+// The label name of len characters at name in the line; returns false
+// while lines are being skipped.
+bool label(const char* name, size_t len) {
     bool global = false;
     if (*ip == ':') {
         get();
         global = true;
     }
     if (flevel) return false;
-    symp = lookup(id, k);
-    if (id[0] == '.' && id[1] == 0) {
+    symp = lookupat(name, len);
+    if (len == 1 && (name[0] & 0x7F) == '.') {
         err('.');
     } else {
         sym* s = symp;
@@ -312,8 +314,9 @@ bool label(const char* id, namekey k) {
     return true;
 }
 
-// An assignment; returns false while lines are being skipped.
-bool assign(const char* id, namekey k) {
+// An assignment to the name of len characters at name in the line; returns
+// false while lines are being skipped.
+bool assign(const char* name, size_t len) {
     bool global = false;
     if (*ip == '=') {
         get();
@@ -323,7 +326,7 @@ bool assign(const char* id, namekey k) {
     struct expr e;
     clrexpr(&e);
     expr(&e, 0);
-    sym* s = lookup(id, k);
+    sym* s = lookupat(name, len);
     if (s == &dot) {
         outall();
         // Only "." plus an offset in the current area can move the counter.
@@ -633,11 +636,11 @@ void endifdir() {
     lmode = LIST_SOURCE;
 }
 
-// Performs one keyword statement; returns false when the rest of the line
-// is to be ignored.
-bool keyword(const char* id, namekey k) {
+// Performs the keyword statement whose name of len characters is at name in
+// the line; returns false when the rest of the line is to be ignored.
+bool keyword(const char* name, size_t len) {
     lmode = flevel ? LIST_SOURCE : LIST_CODE;
-    mne* mp = mlookup(id, k);
+    mne* mp = mlookupat(name, len);
     if (!mp) {
         if (!flevel) err('o');
         return false;
@@ -707,18 +710,22 @@ void asmbl() {
             if (flevel) return;
             qerr();
         }
-        char id[NCPS];
-        namekey k = getidkey(id, ch);
+        // The name is looked up where it stands in the line, as getid
+        // would store it: at most NCPS - 1 characters.
+        const char* name = ip - 1;
+        const char* end = nameend(ip);
+        ip = const_cast<char*>(end + (static_cast<unsigned char>(*end) == 0x80));  // a byte that reads as NUL is consumed
+        size_t len = std::min(static_cast<size_t>(end - name), static_cast<size_t>(NCPS - 1));
         int c = peeknb();
         bool goon;
         if (c == ':') {
             ++ip;
-            goon = label(id, k);
+            goon = label(name, len);
         } else if (c == '=') {
             ++ip;
-            goon = assign(id, k);
+            goon = assign(name, len);
         } else {
-            goon = keyword(id, k);
+            goon = keyword(name, len);
         }
         if (!goon) return;
     }
