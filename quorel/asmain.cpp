@@ -378,6 +378,21 @@ constexpr std::array<bool, 256> runstops = [] {
     return t;
 }();
 
+// runstops with the delimiter d added. The table is kept for the last
+// delimiter, nearly always the same one, rather than copied for every
+// string.
+const std::array<bool, 256>& stopsfor(int d) {
+    static std::array<bool, 256> stops = runstops;
+    static int last = -1;
+    if (d != last) {
+        for (int c : {last, last | 0x80})
+            if (last >= 0) stops[static_cast<size_t>(c)] = runstops[static_cast<size_t>(c)];
+        stops[static_cast<size_t>(d)] = stops[static_cast<size_t>(d | 0x80)] = true;
+        last = d;
+    }
+    return stops;
+}
+
 // .ascii, .asciz and .ascis.
 void string(uint8_t kind) {
     int d = getnb();
@@ -386,8 +401,7 @@ void string(uint8_t kind) {
         // Runs of plain characters are taken straight from the line and
         // emitted at once; the delimiter, escapes and the line end go
         // through getmap.
-        std::array<bool, 256> stops = runstops;
-        stops[static_cast<size_t>(d)] = stops[static_cast<size_t>(d | 0x80)] = true;
+        const std::array<bool, 256>& stops = stopsfor(d);
         const char* p = ip;
         for (;;) {
             const char* run = p;
@@ -645,7 +659,11 @@ bool keyword(const char* name, size_t len) {
         if (!flevel) err('o');
         return false;
     }
-    switch (mp->type) {
+    // While lines are skipped, only the conditionals and .page are
+    // performed; the test comes first, so that one switch serves both.
+    uint8_t type = mp->type;
+    if (flevel && type != DIR_IF && type != DIR_ELSE && type != DIR_ENDIF && type != DIR_PAGE) return false;
+    switch (type) {
     case DIR_IF: ifdir(); return false;
     case DIR_ELSE: elsedir(); return false;
     case DIR_ENDIF: endifdir(); return false;
@@ -653,21 +671,17 @@ bool keyword(const char* name, size_t len) {
         lop = 60;
         lmode = LIST_NONE;
         return false;
-    default: break;
-    }
-    if (flevel) return false;
-    switch (mp->type) {
     case DIR_BYTE: exprlist(outrb, 1); break;
     case DIR_WORD: exprlist(outrw, 2); break;
     case DIR_ASCII:
     case DIR_ASCIZ:
-    case DIR_ASCIS: string(mp->type); break;
+    case DIR_ASCIS: string(type); break;
     case DIR_DF: floatlist(); break;
     case DIR_BLOCK: block(mp->value); break;
     case DIR_EVEN:
     case DIR_ODD:
         outall();
-        dot.value = mp->type == DIR_EVEN ? wrapadd(dot.value, 1) & ~1 : dot.value | 1;
+        dot.value = type == DIR_EVEN ? wrapadd(dot.value, 1) & ~1 : dot.value | 1;
         laddr = dot.value;
         lmode = LIST_ADDR;
         break;
