@@ -200,11 +200,11 @@ sym* recallname(const char* p, const char** end) {
     size_t offset = lineoffset + static_cast<size_t>(p - ib);
     // The records are in the order in which the first pass met the names,
     // which the later passes meet in the same order: they step forward
-    // through them. A name read again after a step back lies behind and is
-    // looked up as usual.
+    // through them, and past each one recalled. A name read again after a
+    // step back lies behind and is looked up as usual.
     while (k.recalled < k.names.size() && k.names[k.recalled].offset < offset) ++k.recalled;
     if (k.recalled == k.names.size() || k.names[k.recalled].offset != offset) return nullptr;
-    const namerecord& r = k.names[k.recalled];
+    const namerecord& r = k.names[k.recalled++];
     *end = p + r.length;
     return r.symbol;
 }
