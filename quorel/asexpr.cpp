@@ -274,8 +274,9 @@ const char* evaluate(const char* p, struct expr* e, int n);
 // term on the evaluator's cursor.
 const char* operand(const char* p, struct expr* e) {
     p = skipblanks(p);
+    // A digit is told by the table that numeral reads the digits with.
+    if (digitat(p) < 10) return numeral(p, e);
     int c = *p & 0x7F;
-    if (ctype[c] & CT_DIGIT) return numeral(p, e);
     if ((ctype[c] & CT_LETTER) && c != '$') return symbolref(p, e);  // "$" may begin a number
     return otheroperand(p, e);
 }

@@ -200,11 +200,11 @@ sym* recallname(const char* p, const char** end) {
     size_t offset = lineoffset + static_cast<size_t>(p - ib);
     // The records are in the order in which the first pass met the names,
     // which the later passes meet in the same order: they step forward
-    // through them. A name read again after a step back lies behind and is
-    // looked up as usual.
+    // through them, and past each one recalled. A name read again after a
+    // step back lies behind and is looked up as usual.
     while (k.recalled < k.names.size() && k.names[k.recalled].offset < offset) ++k.recalled;
     if (k.recalled == k.names.size() || k.names[k.recalled].offset != offset) return nullptr;
-    const namerecord& r = k.names[k.recalled];
+    const namerecord& r = k.names[k.recalled++];
     *end = p + r.length;
     return r.symbol;
 }
@@ -275,12 +275,12 @@ void copywords(char* dst, const unsigned char* src, size_t n) {
 
 // Stores the token that begins with ch (or the next non-blank letter when ch
 // is negative) and goes on while characters continue it: letters and
-// digits for a name, any character of a class for getst. Returns the length
-// of what it stored. The scan runs on ip directly; it stops where get()
-// would hand out a character that does not continue the token, and steps
-// over it exactly as get() and unget() would.
+// digits for a name, any character of a class for getst. The scan runs on
+// ip directly; it stops where get() would hand out a character that does
+// not continue the token, and steps over it exactly as get() and unget()
+// would.
 template <bool name>
-size_t gettoken(char* id, int ch) {
+void gettoken(char* id, int ch) {
     if (ch < 0) {
         ch = getnb();
         if (!(ctype[ch] & CT_LETTER)) qerr();
@@ -301,15 +301,9 @@ size_t gettoken(char* id, int ch) {
     q += n;
     q += *q == 0x80;  // a byte that reads as NUL is consumed
     ip = const_cast<char*>(reinterpret_cast<const char*>(q));
-    return stored + 1;
 }
 
 }  // namespace
-
-namekey getidkey(char* id, int ch) {
-    size_t len = gettoken<true>(id, ch);
-    return namekey{namehash(id, len), static_cast<uint32_t>(len)};
-}
 
 void getid(char* id, int ch) { gettoken<true>(id, ch); }
 

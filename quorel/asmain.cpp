@@ -3,6 +3,7 @@
 // directives and hands instructions to machine.
 #include "quorel.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -284,16 +285,17 @@ void locallabel(int ch) {
     lmode = LIST_ADDR;
 }
 
-// A label; returns false while lines are being skipped.
-bool label(const char* id, namekey k) {
+// The label name of len characters at name in the line; returns false
+// while lines are being skipped.
+bool label(const char* name, size_t len) {
     bool global = false;
     if (*ip == ':') {
         get();
         global = true;
     }
     if (flevel) return false;
-    symp = lookup(id, k);
-    if (id[0] == '.' && id[1] == 0) {
+    symp = lookupat(name, len);
+    if (len == 1 && (name[0] & 0x7F) == '.') {
         err('.');
     } else {
         sym* s = symp;
@@ -312,8 +314,9 @@ bool label(const char* id, namekey k) {
     return true;
 }
 
-// An assignment; returns false while lines are being skipped.
-bool assign(const char* id, namekey k) {
+// An assignment to the name of len characters at name in the line; returns
+// false while lines are being skipped.
+bool assign(const char* name, size_t len) {
     bool global = false;
     if (*ip == '=') {
         get();
@@ -323,7 +326,7 @@ bool assign(const char* id, namekey k) {
     struct expr e;
     clrexpr(&e);
     expr(&e, 0);
-    sym* s = lookup(id, k);
+    sym* s = lookupat(name, len);
     if (s == &dot) {
         outall();
         // Only "." plus an offset in the current area can move the counter.
@@ -375,6 +378,21 @@ constexpr std::array<bool, 256> runstops = [] {
     return t;
 }();
 
+// runstops with the delimiter d added. The table is kept for the last
+// delimiter, nearly always the same one, rather than copied for every
+// string.
+const std::array<bool, 256>& stopsfor(int d) {
+    static std::array<bool, 256> stops = runstops;
+    static int last = -1;
+    if (d != last) {
+        for (int c : {last, last | 0x80})
+            if (last >= 0) stops[static_cast<size_t>(c)] = runstops[static_cast<size_t>(c)];
+        stops[static_cast<size_t>(d)] = stops[static_cast<size_t>(d | 0x80)] = true;
+        last = d;
+    }
+    return stops;
+}
+
 // .ascii, .asciz and .ascis.
 void string(uint8_t kind) {
     int d = getnb();
@@ -383,8 +401,7 @@ void string(uint8_t kind) {
         // Runs of plain characters are taken straight from the line and
         // emitted at once; the delimiter, escapes and the line end go
         // through getmap.
-        std::array<bool, 256> stops = runstops;
-        stops[static_cast<size_t>(d)] = stops[static_cast<size_t>(d | 0x80)] = true;
+        const std::array<bool, 256>& stops = stopsfor(d);
         const char* p = ip;
         for (;;) {
             const char* run = p;
@@ -633,16 +650,20 @@ void endifdir() {
     lmode = LIST_SOURCE;
 }
 
-// Performs one keyword statement; returns false when the rest of the line
-// is to be ignored.
-bool keyword(const char* id, namekey k) {
+// Performs the keyword statement whose name of len characters is at name in
+// the line; returns false when the rest of the line is to be ignored.
+bool keyword(const char* name, size_t len) {
     lmode = flevel ? LIST_SOURCE : LIST_CODE;
-    mne* mp = mlookup(id, k);
+    mne* mp = mlookupat(name, len);
     if (!mp) {
         if (!flevel) err('o');
         return false;
     }
-    switch (mp->type) {
+    // While lines are skipped, only the conditionals and .page are
+    // performed; the test comes first, so that one switch serves both.
+    uint8_t type = mp->type;
+    if (flevel && type != DIR_IF && type != DIR_ELSE && type != DIR_ENDIF && type != DIR_PAGE) return false;
+    switch (type) {
     case DIR_IF: ifdir(); return false;
     case DIR_ELSE: elsedir(); return false;
     case DIR_ENDIF: endifdir(); return false;
@@ -650,21 +671,17 @@ bool keyword(const char* id, namekey k) {
         lop = 60;
         lmode = LIST_NONE;
         return false;
-    default: break;
-    }
-    if (flevel) return false;
-    switch (mp->type) {
     case DIR_BYTE: exprlist(outrb, 1); break;
     case DIR_WORD: exprlist(outrw, 2); break;
     case DIR_ASCII:
     case DIR_ASCIZ:
-    case DIR_ASCIS: string(mp->type); break;
+    case DIR_ASCIS: string(type); break;
     case DIR_DF: floatlist(); break;
     case DIR_BLOCK: block(mp->value); break;
     case DIR_EVEN:
     case DIR_ODD:
         outall();
-        dot.value = mp->type == DIR_EVEN ? wrapadd(dot.value, 1) & ~1 : dot.value | 1;
+        dot.value = type == DIR_EVEN ? wrapadd(dot.value, 1) & ~1 : dot.value | 1;
         laddr = dot.value;
         lmode = LIST_ADDR;
         break;
@@ -707,18 +724,22 @@ void asmbl() {
             if (flevel) return;
             qerr();
         }
-        char id[NCPS];
-        namekey k = getidkey(id, ch);
+        // The name is looked up where it stands in the line, as getid
+        // would store it: at most NCPS - 1 characters.
+        const char* name = ip - 1;
+        const char* end = nameend(ip);
+        ip = const_cast<char*>(end + (static_cast<unsigned char>(*end) == 0x80));  // a byte that reads as NUL is consumed
+        size_t len = std::min(static_cast<size_t>(end - name), static_cast<size_t>(NCPS - 1));
         int c = peeknb();
         bool goon;
         if (c == ':') {
             ++ip;
-            goon = label(id, k);
+            goon = label(name, len);
         } else if (c == '=') {
             ++ip;
-            goon = assign(id, k);
+            goon = assign(name, len);
         } else {
-            goon = keyword(id, k);
+            goon = keyword(name, len);
         }
         if (!goon) return;
     }

@@ -1,6 +1,7 @@
 // The symbol table, the keyword table, the area list and the name pool.
 #include "quorel.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,9 +14,10 @@ namespace {
 
 // The 64 chains of symhash and mnehash fix the order in which the object
 // file and the symbol table see the names, but grow long in a big program.
-// Lookups go through these open-addressed indexes instead; each finds the
-// record that a walk of its chain would find first. A slot keeps the
-// record's namekey, so that a probe rarely looks at a name.
+// Lookups go through open-addressed indexes instead, this one for the
+// symbols and keywordindex for the keywords; each finds the record that a
+// walk of its chain would find first. A slot keeps the record's namekey,
+// so that a probe rarely looks at a name.
 template <class Rec>
 class nameindex {
 public:
@@ -109,7 +111,65 @@ private:
 };
 
 nameindex<sym> symfinder;
-nameindex<mne> mnefinder;
+
+// The keywords by their characters, folded and packed into one word: no
+// keyword is longer than a word, and a lookup builds the word of a name
+// from a few loads, where hashing the name and comparing it byte by byte
+// would cost several times more on every statement. A character is folded
+// by clearing bit 7 and setting bit 5, which makes the two cases of a
+// letter alike and, among the characters of names, nothing else.
+class keywordindex {
+public:
+    static constexpr size_t MAXLEN = 8;
+
+    void clear() { slots_.fill(slot{}); }
+
+    // A keyword whose name is already indexed takes the place of the older
+    // one, as it would at the head of its chain.
+    void insert(mne* m) {
+        uint64_t w = packed(m->name, std::strlen(m->name));
+        size_t i = start(w);
+        while (slots_[i].m && slots_[i].word != w) i = (i + 1) % slots_.size();
+        slots_[i] = slot{w, m};
+    }
+
+    mne* find(const char* name, size_t len) const {
+        if (len == 0 || len > MAXLEN) return nullptr;
+        uint64_t w = packed(name, len);
+        for (size_t i = start(w);; i = (i + 1) % slots_.size())
+            if (!slots_[i].m || slots_[i].word == w) return slots_[i].m;
+    }
+
+private:
+    struct slot {
+        uint64_t word = 0;
+        mne* m = nullptr;
+    };
+
+    // The len (1 to 8) characters at p, folded, in the low bytes of a word;
+    // only those bytes are read.
+    static uint64_t packed(const char* p, size_t len) {
+        uint64_t w;
+        if (len >= 4) {
+            uint32_t lo, hi;
+            std::memcpy(&lo, p, 4);
+            std::memcpy(&hi, p + len - 4, 4);
+            w = lo | uint64_t{hi} << (8 * (len - 4));
+        } else {
+            // The first, the middle and the last of one to three bytes.
+            auto at = [p](size_t i) { return uint64_t{static_cast<unsigned char>(p[i])} << (8 * i); };
+            w = at(0) | at(len / 2) | at(len - 1);
+        }
+        uint64_t used = len == MAXLEN ? ~uint64_t{0} : (uint64_t{1} << (8 * len)) - 1;
+        return ((w & 0x7F7F7F7F7F7F7F7Fu) | 0x2020202020202020u) & used;
+    }
+
+    size_t start(uint64_t w) const { return static_cast<size_t>((w * 0x9E3779B97F4A7C15u) >> 56); }
+
+    std::array<slot, 256> slots_{};  // twice the keywords and more
+};
+
+keywordindex keywords;
 
 // Every symbol in order of creation: walks over all symbols read the
 // records in the order they lie in the pool rather than chain by chain.
@@ -201,9 +261,9 @@ sym* lookupat(const char* name, size_t len) {
     return newsym(id, k);
 }
 
-mne* mlookup(const char* name) { return mlookup(name, keyof(name)); }
+mne* mlookup(const char* name) { return keywords.find(name, std::strlen(name)); }
 
-mne* mlookup(const char* name, namekey k) { return mnefinder.find(name, k, 0); }
+mne* mlookupat(const char* name, size_t len) { return keywords.find(name, len); }
 
 area* alookup(const char* name) {
     auto it = areanames.find(foldname(name));
@@ -282,12 +342,12 @@ const char* strsto(const char* s) {
 
 void syminit() {
     for (mne*& chain : mnehash) chain = nullptr;
-    mnefinder.clear();
+    keywords.clear();
     for (mne* m = mnetab;; ++m) {
         int h = hash(m->name, 0);
         m->next = mnehash[h];
         mnehash[h] = m;
-        mnefinder.insert(m, keyof(m->name), 0);
+        keywords.insert(m);
         if (m->flags & TABLE_END) break;
     }
     for (sym*& chain : symhash) chain = nullptr;

@@ -481,8 +481,6 @@ struct namekey {
     uint32_t hash;
     uint32_t len;
 };
-// getid, returning the namekey of the name it stored.
-namekey getidkey(char* id, int ch);
 void getst(char* id, int ch);
 int getmap(int d);
 // Line number and file name of the current line. A line that opens include
@@ -552,8 +550,10 @@ sym* lookup(const char* name, namekey k);  // k: keyof(name)
 // The symbol of the first len characters at name, which need not end there
 // and may have bit 7 set, as getid would store them; made when new.
 sym* lookupat(const char* name, size_t len);
+// Keywords have at most eight characters, and only those of names.
 mne* mlookup(const char* name);
-mne* mlookup(const char* name, namekey k);
+// The keyword of the first len characters at name, as lookupat takes them.
+mne* mlookupat(const char* name, size_t len);
 area* alookup(const char* name);
 area* newarea(const char* name, int32_t flags);   // the next area of the list
 area* areanumber(int number);                     // the area of that number

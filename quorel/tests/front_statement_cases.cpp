@@ -89,6 +89,13 @@ std::vector<Case> cases() {
         stmt("KeywordsInAnyCase", "\t.BYTE 1\n\t.Db 2\n\t.area A (abs)\n",
              "XL\nH 2 areas 1 global symbols\nS .__.ABS. Def0000\nA _CODE size 2 flags 0\nA A size 0 flags C\n"
              "T 00 00 01 02\nR 00 00 00 00\n"),
+        // Keywords and statement names are read with bit 7 cleared; a name
+        // that only begins like a keyword, or goes on past the longest one,
+        // is none.
+        stmt("StatementNamesWithBit7", "\t.d\xE2 1\n\t\xAE\xE4w 2\nl\xE1" "b:\t.dw lab\nv\xE1l = 3\n\t.db val\n",
+             front::objectHeader("6") + "T 00 00 01 02 00 03 00 03\nR 00 00 00 00 00 05 00 00\n"),
+        stmt("KeywordLikeNames", "\t.dbx 1\n\t.d 1\n\t.include9\n\tabcdefghi\n\tABCDEFGH\n\t.db 2\n\t.even",
+             code("2", " 02"), {{1, oMsg}, {2, oMsg}, {3, oMsg}, {4, oMsg}, {5, oMsg}}),
         // .org works in absolute areas only; elsewhere its operand becomes
         // the next statement.
         stmt("OrgOutsideAbsoluteArea", "\t.org 5\n", front::objectHeader("0"), {{1, oMsg}, {1, qMsg}}),

@@ -82,6 +82,23 @@ TEST(QuorelTables, KeywordTable) {
     }
 }
 
+// The keyword index packs a keyword into one word: every keyword has one
+// to eight characters of names, and no two are alike but for case.
+TEST(QuorelTables, KeywordsFitOneWord) {
+    auto folded = [](const char* name) {
+        std::string s;
+        for (const char* p = name; *p; ++p) s += ccase[static_cast<unsigned char>(*p) & 0x7F];
+        return s;
+    };
+    for (int i = 0; i < NMNE; ++i) {
+        const std::string name = mnetab[i].name;
+        EXPECT_GE(name.size(), 1u);
+        EXPECT_LE(name.size(), 8u) << name;
+        for (char c : name) EXPECT_NE(ctype[static_cast<unsigned char>(c)] & (CT_LETTER | CT_DIGIT), 0) << name;
+        for (int j = 0; j < i; ++j) EXPECT_NE(folded(mnetab[j].name), folded(mnetab[i].name)) << name;
+    }
+}
+
 TEST(QuorelTables, MessagesInLetterOrder) {
     const std::string letters = ".abdimopqruz";
     int n = 0;
