@@ -12,21 +12,74 @@
 
 namespace {
 
+// The hash by which symbols are indexed. It is taken over the name with
+// bit 5 of every byte set, which makes the two cases of a letter alike, so
+// that it serves with and without case sensitivity, and with bit 7 clear,
+// so that a name hashes alike in the source line and as stored. All
+// characters but the last are mixed eight bytes at a time (the last word
+// overlapping the one before it, so that no byte past the name is read);
+// the last character is added after that, times a small stride, so that
+// names that differ only in it (lab1, lab2, ...) sit near each other in the
+// index but not in one run, which would make the runs of such names merge
+// and lengthen the probes of an open-addressed index.
+uint32_t namehash(const char* name, size_t len) {
+    if (len == 0) return 0;
+    constexpr uint64_t fold = 0x2020202020202020u;
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Fu;
+    const size_t n = len - 1;  // all but the last
+    uint64_t m = n;
+    auto mix = [&m](uint64_t w) { m = (m ^ ((w & low7) | fold)) * 0x9E3779B97F4A7C15u; };
+    if (n >= 8) {
+        uint64_t w;
+        for (size_t i = 0; i + 8 < n; i += 8) {
+            std::memcpy(&w, name + i, 8);
+            mix(w);
+        }
+        std::memcpy(&w, name + n - 8, 8);
+        mix(w);
+    } else if (n >= 4) {
+        uint32_t lo, hi;
+        std::memcpy(&lo, name, 4);
+        std::memcpy(&hi, name + n - 4, 4);
+        mix(uint64_t{hi} << 32 | lo);
+    } else {
+        uint64_t w = 0;
+        for (size_t i = 0; i < n; ++i) w = w << 8 | static_cast<unsigned char>(name[i]);
+        mix(w);
+    }
+    // A product carries differences only upwards: the high half is mixed
+    // down before it is taken.
+    m ^= m >> 29;
+    m *= 0xBF58476D1CE4E5B9u;
+    m ^= m >> 32;
+    return static_cast<uint32_t>(m) + ((static_cast<unsigned char>(name[n]) & 0x7Fu) | 0x20u) * 17u;
+}
+
+// A name's hash and length, by which the index finds it.
+struct namekey {
+    uint32_t hash;
+    uint32_t len;
+};
+
+namekey keyof(const char* name) {
+    size_t len = std::strlen(name);
+    return namekey{namehash(name, len), static_cast<uint32_t>(len)};
+}
+
 // The 64 chains of symhash and mnehash fix the order in which the object
 // file and the symbol table see the names, but grow long in a big program.
 // Lookups go through open-addressed indexes instead, this one for the
 // symbols and keywordindex for the keywords; each finds the record that a
 // walk of its chain would find first. A slot keeps the record's namekey,
 // so that a probe rarely looks at a name.
-template <class Rec>
-class nameindex {
+class symbolindex {
 public:
     void clear() {
         slots_.assign(1024, slot{});
         used_ = 0;
     }
 
-    Rec* find(const char* name, namekey k, int exact) const {
+    sym* find(const char* name, namekey k, int exact) const {
         for (size_t i = k.hash & mask();; i = (i + 1) & mask()) {
             const slot& e = slots_[i];
             if (!e.r || (e.code == k.hash && e.len == k.len && samename(name, e.r->name, k.len, exact))) return e.r;
@@ -35,7 +88,7 @@ public:
 
     // A record whose name is already indexed takes the place of the older
     // one, as it would at the head of its chain.
-    void insert(Rec* r, namekey k, int exact) {
+    void insert(sym* r, namekey k, int exact) {
         size_t i = k.hash & mask();
         for (; slots_[i].r; i = (i + 1) & mask()) {
             const slot& e = slots_[i];
@@ -52,7 +105,7 @@ private:
     struct slot {
         uint32_t code = 0;
         uint32_t len = 0;
-        Rec* r = nullptr;
+        sym* r = nullptr;
     };
 
     // symeq for the name a of length len, whose bytes may have bit 7 set,
@@ -110,7 +163,7 @@ private:
     size_t used_ = 0;
 };
 
-nameindex<sym> symfinder;
+symbolindex symfinder;
 
 // The keywords by their characters, folded and packed into one word: no
 // keyword is longer than a word, and a lookup builds the word of a name
@@ -224,13 +277,6 @@ int symeq(const char* a, const char* b, int exact) {
     }
 }
 
-namekey keyof(const char* name) {
-    size_t len = std::strlen(name);
-    return namekey{namehash(name, len), static_cast<uint32_t>(len)};
-}
-
-sym* lookup(const char* name) { return lookup(name, keyof(name)); }
-
 namespace {
 
 // A new symbol of the stored name and its key.
@@ -247,7 +293,8 @@ sym* newsym(const char* name, namekey k) {
 
 }  // namespace
 
-sym* lookup(const char* name, namekey k) {
+sym* lookup(const char* name) {
+    namekey k = keyof(name);
     if (sym* s = symfinder.find(name, k, zflag)) return s;
     return newsym(name, k);
 }

@@ -476,11 +476,6 @@ const char* nameend(const char* p);
 // symbol recorded for the name at p and its end, or none.
 void keepname(const char* p, const char* end, sym* s);
 sym* recallname(const char* p, const char** end);
-// A name's hash (of namehasher) and length, by which the indexes find it.
-struct namekey {
-    uint32_t hash;
-    uint32_t len;
-};
 void getst(char* id, int ch);
 int getmap(int d);
 // Line number and file name of the current line. A line that opens include
@@ -502,51 +497,7 @@ uint32_t localnum();
 // Tables (assym). `newrec` is the allocator of every record.
 int hash(const char* name, int exact);
 int symeq(const char* a, const char* b, int exact);
-// The hash by which names are indexed. It is taken over the name with bit
-// 5 of every byte set, which makes the two cases of a letter alike, so that
-// it serves the symbols with and without case sensitivity and the keywords
-// alike, and with bit 7 clear, so that a name hashes alike in the source
-// line and as stored. All characters but the last are mixed eight bytes at
-// a time (the last word overlapping the one before it, so that no byte past
-// the name is read); the last character is added after that, times a small
-// stride, so that names that differ only in it (lab1, lab2, ...) sit near
-// each other in an index but not in one run, which would make the runs of
-// such names merge and lengthen the probes of an open-addressed index.
-inline uint32_t namehash(const char* name, size_t len) {
-    if (len == 0) return 0;
-    constexpr uint64_t fold = 0x2020202020202020u;
-    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Fu;
-    const size_t n = len - 1;  // all but the last
-    uint64_t m = n;
-    auto mix = [&m](uint64_t w) { m = (m ^ ((w & low7) | fold)) * 0x9E3779B97F4A7C15u; };
-    if (n >= 8) {
-        uint64_t w;
-        for (size_t i = 0; i + 8 < n; i += 8) {
-            std::memcpy(&w, name + i, 8);
-            mix(w);
-        }
-        std::memcpy(&w, name + n - 8, 8);
-        mix(w);
-    } else if (n >= 4) {
-        uint32_t lo, hi;
-        std::memcpy(&lo, name, 4);
-        std::memcpy(&hi, name + n - 4, 4);
-        mix(uint64_t{hi} << 32 | lo);
-    } else {
-        uint64_t w = 0;
-        for (size_t i = 0; i < n; ++i) w = w << 8 | static_cast<unsigned char>(name[i]);
-        mix(w);
-    }
-    // A product carries differences only upwards: the high half is mixed
-    // down before it is taken.
-    m ^= m >> 29;
-    m *= 0xBF58476D1CE4E5B9u;
-    m ^= m >> 32;
-    return static_cast<uint32_t>(m) + ((static_cast<unsigned char>(name[n]) & 0x7Fu) | 0x20u) * 17u;
-}
-namekey keyof(const char* name);
 sym* lookup(const char* name);
-sym* lookup(const char* name, namekey k);  // k: keyof(name)
 // The symbol of the first len characters at name, which need not end there
 // and may have bit 7 set, as getid would store them; made when new.
 sym* lookupat(const char* name, size_t len);
