@@ -57,7 +57,7 @@ const char* number(const char* p, struct expr* e, int r) {
         ++p;
     }
     e->value = fold(v);
-    return p + (static_cast<unsigned char>(*p) == 0x80);  // a byte that reads as NUL is consumed
+    return pastnul(p);
 }
 
 // The priority of each binary operator; 0 for every other character.
@@ -118,7 +118,7 @@ const char* symbolref(const char* p, struct expr* e) {
     } else {
         err('u');
     }
-    return end + (static_cast<unsigned char>(*end) == 0x80);  // a byte that reads as NUL is consumed
+    return pastnul(end);
 }
 
 // What getnb() and get() do, on the evaluator's own cursor.
@@ -222,7 +222,7 @@ const char* evaluate(const char* p, struct expr* e, int n);
     if (radix != 10) return number(p, e, radix);
     e->mode = 1;
     e->value = fold(v);
-    return q + (static_cast<unsigned char>(*q) == 0x80);  // a byte that reads as NUL is consumed
+    return pastnul(q);
 }
 
 // Every operand but a number or a name: kept out of line, so that those,
@@ -289,7 +289,7 @@ const char* operand(const char* p, struct expr* e) {
         p = skipblanks(p);
         int ch = *p & 0x7F;
         int prio = opprio[ch];
-        if (prio <= n) return p + (static_cast<unsigned char>(*p) == 0x80);  // as peeknb() leaves it
+        if (prio <= n) return pastnul(p);  // as peeknb() leaves it
         ++p;
         if ((ch == '<' || ch == '>') && take(p) != ch) qerr();
         struct expr r;
@@ -303,7 +303,7 @@ const char* operand(const char* p, struct expr* e) {
 // follows it, the most common case; else operators.
 const char* operandend(const char* p, struct expr* e, int n) {
     p = skipblanks(p);
-    if (opprio[*p & 0x7F] <= n) return p + (static_cast<unsigned char>(*p) == 0x80);  // as peeknb() leaves it
+    if (opprio[*p & 0x7F] <= n) return pastnul(p);  // as peeknb() leaves it
     return operators(p, e, n);
 }
 

@@ -298,9 +298,7 @@ void gettoken(char* id, int ch) {
     id[0] = static_cast<char>(ch);
     copy7(id + 1, q, stored);
     id[1 + stored] = 0;
-    q += n;
-    q += *q == 0x80;  // a byte that reads as NUL is consumed
-    ip = const_cast<char*>(reinterpret_cast<const char*>(q));
+    ip = const_cast<char*>(pastnul(reinterpret_cast<const char*>(q + n)));
 }
 
 }  // namespace

@@ -728,7 +728,7 @@ void asmbl() {
         // would store it: at most NCPS - 1 characters.
         const char* name = ip - 1;
         const char* end = nameend(ip);
-        ip = const_cast<char*>(end + (static_cast<unsigned char>(*end) == 0x80));  // a byte that reads as NUL is consumed
+        ip = const_cast<char*>(pastnul(end));
         size_t len = std::min(static_cast<size_t>(end - name), static_cast<size_t>(NCPS - 1));
         int c = peeknb();
         bool goon;

@@ -588,6 +588,10 @@ inline const char* skipblanks(const char* p) {
     return p;
 }
 
+// Past the character at p when it is a byte that reads as NUL (0x80): a
+// scan that stops there steps over it as get() and unget() would.
+inline const char* pastnul(const char* p) { return p + (static_cast<unsigned char>(*p) == 0x80); }
+
 // The scan ends as the last get() would: past the character it returns,
 // unless that is the end of the line.
 inline int getnb() {
@@ -599,6 +603,6 @@ inline int getnb() {
 // A byte that reads as NUL (0x80) is taken, as get() takes it.
 inline int peeknb() {
     const char* p = skipblanks(ip);
-    ip = const_cast<char*>(p + (static_cast<unsigned char>(*p) == 0x80));
+    ip = const_cast<char*>(pastnul(p));
     return *p & 0x7F;
 }
