@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "tunebox.h"
+#include <wavora/tunebox.h>
 
 // What an option letter sets.
 enum class Field { Rate, Time, SongNo, SyncType, Output };

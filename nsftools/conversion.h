@@ -9,7 +9,7 @@
 
 #include "command_line.h"
 #include "nsf_image.h"
-#include "tunebox.h"
+#include <wavora/tunebox.h>
 
 // The most samples one render call may ask for.
 constexpr uint32_t renderChunk = 2048;

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "player.h"
-#include "tunebox.h"
+#include <wavora/tunebox.h>
 
 struct TuneboxSong {
     std::unique_ptr<wavora::Player> player;

@@ -5,7 +5,7 @@
 // Render fills sample k after Reset with the value k (mod 65536); the log is
 // a short text naming the song, rate, sync type and the samples' worth of
 // time played. With TUNEBOX_REFUSE set, Load and StartNSD return null.
-#include "tunebox.h"
+#include <wavora/tunebox.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -10,6 +10,6 @@ build=${1:-$top/build}
 [ $# -gt 0 ] && shift
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-g++ -O2 -std=c++20 -I"$top/nsftools" "$here/render_bench.cpp" -o "$out/render_bench" \
+g++ -O2 -std=c++20 -I"$top/wavora/include" "$here/render_bench.cpp" -o "$out/render_bench" \
     -L"$build/lib" -Wl,-rpath,"$build/lib" -lwavora -lgme
 "$out/render_bench" "$build/wavora/tests/nsf/little_song.nsf" "$@"

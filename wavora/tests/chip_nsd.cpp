@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "kit_harness.h"
-#include "tunebox.h"
+#include <wavora/tunebox.h>
 
 namespace {
 

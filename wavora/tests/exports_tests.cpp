@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tunebox.h"
+#include <wavora/tunebox.h>
 
 namespace {
 
