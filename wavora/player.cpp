@@ -9,17 +9,18 @@ namespace wavora {
 
 std::unique_ptr<Player> Player::load(const uint8_t* image, uint32_t length, const int32_t* syncType)
 {
-    const std::optional<NsfHeader> header = readNsfHeader(image, length);
-    if (!header) return nullptr;
-    const uint32_t cpuHz = clockOf(header->region()).cpuHz;
-    auto player = std::make_unique<Player>(*header, cpuHz);
-    player->nsfMemory_ = NsfMemory::create(*header, image + NsfHeader::kSize, length - NsfHeader::kSize, player->memory_);
+    const std::optional<NsfFile> file = readNsfFile(image, length);
+    if (!file) return nullptr;
+    const NsfHeader& header = file->header;
+    const uint32_t cpuHz = clockOf(header.region()).cpuHz;
+    auto player = std::make_unique<Player>(*file, cpuHz);
+    player->nsfMemory_ = NsfMemory::create(header, file->program, file->programSize, player->memory_);
     if (!player->nsfMemory_) return nullptr;
 
-    const ChipContext context{player->memory_, player->mixer_, header->region(), cpuHz};
+    const ChipContext context{player->memory_, player->mixer_, header.region(), cpuHz};
     player->chips_.push_back(makeNesApu(context));
     for (const ExpansionChip& chip : kExpansionChips)
-        if ((header->expansion & chip.bit) && chip.make) player->chips_.push_back(chip.make(context));
+        if ((header.expansion & chip.bit) && chip.make) player->chips_.push_back(chip.make(context));
 
     if (syncType) {
         player->recorder_ = std::make_unique<NsdRecorder>(*syncType);
@@ -28,7 +29,7 @@ std::unique_ptr<Player> Player::load(const uint8_t* image, uint32_t length, cons
     return player;
 }
 
-Player::Player(const NsfHeader& header, uint32_t cpuHz) : header_(header), cpuHz_(cpuHz) {}
+Player::Player(const NsfFile& file, uint32_t cpuHz) : file_(file), cpuHz_(cpuHz) {}
 
 void Player::setFrequency(int32_t rate)
 {
@@ -37,7 +38,8 @@ void Player::setFrequency(int32_t rate)
 
 Cycle Player::tickTime(int64_t tick) const
 {
-    return tick * header_.playMicroseconds() * cpuHz_ / 1000000;
+    const PlayPeriod period = header_.playPeriod();
+    return static_cast<Cycle>(static_cast<unsigned __int128>(tick) * period.numerator * cpuHz_ / period.denominator);
 }
 
 void Player::call(uint16_t address)
@@ -75,6 +77,28 @@ void Player::reset()
     memory_.setRecording(true);
     tick_ = 1;
     nextTick_ = tickTime(tick_);
+    sampleCount_ = 0;
+    fadeStart_ = fadeStartMs_ < 0 ? -1 : static_cast<int64_t>(fadeStartMs_) * rate_ / 1000;
+    fadeLength_ = static_cast<int64_t>(fadeLengthMs_) * rate_ / 1000;
+}
+
+void Player::setFade(int32_t startMs, int32_t lengthMs)
+{
+    fadeStartMs_ = startMs;
+    fadeLengthMs_ = std::max(lengthMs, 0);
+}
+
+// Each sample after the fade's start is scaled by the share of the fade
+// still to come, so the last sample of the fade is the first silent one.
+void Player::applyFade(int16_t* buffer, int32_t count)
+{
+    if (fadeStart_ < 0 || sampleCount_ + count <= fadeStart_) return;
+    for (int32_t i = 0; i < count; ++i) {
+        const int64_t into = sampleCount_ + i - fadeStart_;
+        if (into < 0) continue;
+        const int64_t left = std::max<int64_t>(fadeLength_ - into, 0);
+        buffer[i] = static_cast<int16_t>(fadeLength_ > 0 ? buffer[i] * left / fadeLength_ : 0);
+    }
 }
 
 void Player::advanceTo(Cycle end)
@@ -101,6 +125,8 @@ void Player::render(int16_t* buffer, int32_t count)
     if (count == 0) return;
     advanceTo(mixer_.cycleAfterSamples(count));
     mixer_.takeSamples(buffer, count);
+    if (buffer) applyFade(buffer, count);
+    sampleCount_ += count;
 }
 
 std::vector<uint8_t> Player::nsdLog() const

@@ -14,7 +14,7 @@
 #include "memory_map.h"
 #include "mixer.h"
 #include "nsd_recorder.h"
-#include "nsf_header.h"
+#include "nsf_file.h"
 #include "nsf_memory.h"
 #include "sound_chip.h"
 
@@ -26,7 +26,10 @@ public:
     // `syncType` is given.
     static std::unique_ptr<Player> load(const uint8_t* image, uint32_t length, const int32_t* syncType);
 
-    Player(const NsfHeader& header, uint32_t cpuHz);
+    Player(const NsfFile& file, uint32_t cpuHz);
+
+    // What the file tells of its tracks.
+    const NsfFile& file() const { return file_; }
 
     void setSongNo(int32_t songNo) { songNo_ = songNo; }
     // Rates are held within [kMinRate, kMaxRate].
@@ -36,6 +39,10 @@ public:
     void render(int16_t* buffer, int32_t count);
     // Empty when no log is recorded.
     std::vector<uint8_t> nsdLog() const;
+    // From `startMs` after the reset the output falls linearly to silence
+    // over `lengthMs` and stays silent; a negative start turns the fade off.
+    // Takes effect at the next reset.
+    void setFade(int32_t startMs, int32_t lengthMs);
 
     static constexpr int32_t kMinRate = 1000;
     static constexpr int32_t kMaxRate = 384000;
@@ -50,7 +57,10 @@ private:
     void advanceTo(Cycle end);
     void playerWrite(uint16_t address, uint8_t value);
 
-    NsfHeader header_;
+    void applyFade(int16_t* buffer, int32_t count);
+
+    NsfFile file_;
+    const NsfHeader& header_ = file_.header;
     uint32_t cpuHz_;
     MemoryMap memory_;
     Cpu6502 cpu_{memory_};
@@ -62,6 +72,11 @@ private:
     int32_t rate_ = 44100;
     int64_t tick_ = 0;
     Cycle nextTick_ = kNever;
+    int32_t fadeStartMs_ = -1;
+    int32_t fadeLengthMs_ = 0;
+    int64_t sampleCount_ = 0;  // samples rendered since the reset
+    int64_t fadeStart_ = 0;    // in samples
+    int64_t fadeLength_ = 0;
 };
 
 }  // namespace wavora

@@ -2,16 +2,13 @@
 #include <algorithm>
 #include <new>
 
-#include "player.h"
 #include <wavora/tunebox.h>
 
-struct TuneboxSong {
-    std::unique_ptr<wavora::Player> player;
-};
+#include "tunebox_song.h"
+
+using wavora::playerOf;
 
 namespace {
-
-wavora::Player* playerOf(TUNEBOX_HANDLE handle) { return handle ? handle->player.get() : nullptr; }
 
 TUNEBOX_HANDLE open(const void* image, uint32_t length, const int32_t* syncType)
 {
