@@ -17,10 +17,14 @@ std::unique_ptr<Player> Player::load(const uint8_t* image, uint32_t length, cons
     player->nsfMemory_ = NsfMemory::create(header, file->program, file->programSize, player->memory_);
     if (!player->nsfMemory_) return nullptr;
 
-    const ChipContext context{player->memory_, player->mixer_, header.region(), cpuHz};
+    const ChipContext context{player->memory_, player->mixer_, header.region(), cpuHz, &player->cpu_.lines};
     player->chips_.push_back(makeNesApu(context));
     for (const ExpansionChip& chip : kExpansionChips)
         if ((header.expansion & chip.bit) && chip.make) player->chips_.push_back(chip.make(context));
+    if (header.nsf2Flags & (NsfHeader::IrqSupport | NsfHeader::NonReturningInit))
+        player->overlay_ = std::make_unique<VectorOverlay>(player->memory_, kNmiReturnAddress, kReturnAddress);
+    if (header.nsf2Flags & NsfHeader::IrqSupport)
+        player->timer_ = std::make_unique<IrqTimer>(player->memory_, player->cpu_.lines);
 
     if (syncType) {
         player->recorder_ = std::make_unique<NsdRecorder>(*syncType);
@@ -48,6 +52,14 @@ void Player::call(uint16_t address)
     cpu_.regs.pc = address;
 }
 
+void Player::callInit(uint8_t y)
+{
+    cpu_.regs.a = static_cast<uint8_t>(songNo_ - 1);
+    cpu_.regs.x = header_.region() == Region::Pal ? 1 : 0;
+    cpu_.regs.y = y;
+    call(header_.initAddress);
+}
+
 void Player::playerWrite(uint16_t address, uint8_t value)
 {
     memory_.write(address, value, cpu_.time);
@@ -66,14 +78,14 @@ void Player::reset()
     playerWrite(0x4015, 0x0F);
     playerWrite(0x4017, 0x40);
 
-    const uint8_t song = static_cast<uint8_t>(songNo_ - 1);
+    if (overlay_) overlay_->reset(memory_);
+    if (timer_) timer_->reset();
     if (recorder_)
         recorder_->start({static_cast<uint8_t>(songNo_), header_.region(), header_.expansion, cpuHz_,
                           header_.playMicroseconds()});
-    cpu_.regs.a = song;
-    cpu_.regs.x = header_.region() == Region::Pal ? 1 : 0;
-    cpu_.regs.y = 0;
-    call(header_.initAddress);
+    stage_ = nmiPlay() ? Stage::FirstInit : Stage::Running;
+    inNmi_ = false;
+    callInit(nmiPlay() ? 0x80 : 0x00);
     memory_.setRecording(true);
     tick_ = 1;
     nextTick_ = tickTime(tick_);
@@ -105,18 +117,56 @@ void Player::advanceTo(Cycle end)
 {
     while (cpu_.time < end) {
         const Cycle until = std::min(nextTick_, end);
-        if (idle())
+        if (!idle())
+            cpu_.run(until, kTrapPage);
+        else if (cpu_.jammed)
             cpu_.time = until;
         else
-            cpu_.run(until, kReturnAddress);
+            cpu_.idleUntil(until);
+        if (!cpu_.jammed && (cpu_.regs.pc & 0xFFF0) == kTrapPage) returned();
         if (cpu_.time < nextTick_) continue;
-        // A play period begins: start PLAY unless a routine is still running.
         if (recorder_) recorder_->playTick();
-        if (!cpu_.jammed && cpu_.regs.pc == kReturnAddress) call(header_.playAddress);
+        playTick();
         nextTick_ = tickTime(++tick_);
     }
     for (auto& chip : chips_) chip->runUntil(end);
     if (recorder_) recorder_->playedUntil(end);
+}
+
+void Player::returned()
+{
+    if (cpu_.regs.pc == kNmiReturnAddress) {
+        // The NMI wrapper's end: A, X and Y back, then RTI.
+        cpu_.regs.a = savedRegisters_.a;
+        cpu_.regs.x = savedRegisters_.x;
+        cpu_.regs.y = savedRegisters_.y;
+        cpu_.regs.p = static_cast<uint8_t>((memory_.read(0x100 | ++cpu_.regs.s, cpu_.time) & ~Cpu6502::B) | Cpu6502::U);
+        const uint8_t low = memory_.read(0x100 | ++cpu_.regs.s, cpu_.time);
+        cpu_.regs.pc = static_cast<uint16_t>(low | memory_.read(0x100 | ++cpu_.regs.s, cpu_.time) << 8);
+        cpu_.time += 6;
+        inNmi_ = false;
+    } else if (cpu_.regs.pc == kReturnAddress && stage_ == Stage::FirstInit) {
+        // The first INIT has returned: the NMI starts, and INIT runs again.
+        stage_ = Stage::Running;
+        callInit(0x81);
+    }
+}
+
+// A play period begins: start PLAY unless a routine is still running, or
+// enter it from the NMI.
+void Player::playTick()
+{
+    if (cpu_.jammed || (header_.nsf2Flags & NsfHeader::NoPlay)) return;
+    if (!nmiPlay()) {
+        if (cpu_.regs.pc == kReturnAddress) call(header_.playAddress);
+        return;
+    }
+    if (stage_ == Stage::FirstInit || inNmi_) return;
+    cpu_.interrupt(0xFFFA);
+    savedRegisters_ = cpu_.regs;
+    inNmi_ = true;
+    cpu_.pushReturnTo(kNmiReturnAddress);
+    cpu_.regs.pc = header_.playAddress;
 }
 
 void Player::render(int16_t* buffer, int32_t count)

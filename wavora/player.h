@@ -4,6 +4,13 @@
 // left to continue (that tick's call is skipped), so no routine is waited
 // on for ever and every render call takes bounded time. A jam opcode stops
 // the CPU; the chips keep playing what they were last told.
+//
+// Version 2 songs may ask for more: with non-returning INIT, INIT runs with
+// Y = $80 and returns, then runs again with Y = $81 and may never return,
+// while each tick enters PLAY from an NMI (the wrapper saves A, X and Y and
+// returns with RTI; a tick while PLAY still runs is lost); with suppressed
+// PLAY no PLAY is called. IRQs reach the CPU whenever I is clear, also
+// while it waits between routines.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +21,7 @@
 #include "memory_map.h"
 #include "mixer.h"
 #include "nsd_recorder.h"
+#include "nsf2_devices.h"
 #include "nsf_file.h"
 #include "nsf_memory.h"
 #include "sound_chip.h"
@@ -48,15 +56,25 @@ public:
     static constexpr int32_t kMaxRate = 384000;
 
 private:
-    // PLAY and INIT return here; nothing is mapped at this address.
-    static constexpr uint16_t kReturnAddress = 0x3FF0;
+    // Routines return into this page, where nothing is mapped: INIT and
+    // PLAY to the first address, PLAY entered from the NMI to the second.
+    static constexpr uint16_t kTrapPage = 0x3FF0;
+    static constexpr uint16_t kReturnAddress = kTrapPage;
+    static constexpr uint16_t kNmiReturnAddress = kTrapPage + 4;
+
+    // Where a non-returning INIT song stands.
+    enum class Stage { FirstInit, Running };
 
     bool idle() const { return cpu_.jammed || cpu_.regs.pc == kReturnAddress; }
+    bool nmiPlay() const { return header_.nsf2Flags & NsfHeader::NonReturningInit; }
     Cycle tickTime(int64_t tick) const;
     void call(uint16_t address);
+    void callInit(uint8_t y);
     void advanceTo(Cycle end);
+    // The CPU stopped in the trap page: a routine has returned.
+    void returned();
+    void playTick();
     void playerWrite(uint16_t address, uint8_t value);
-
     void applyFade(int16_t* buffer, int32_t count);
 
     NsfFile file_;
@@ -67,11 +85,16 @@ private:
     Mixer mixer_;
     std::unique_ptr<NsfMemory> nsfMemory_;
     std::vector<std::unique_ptr<SoundChip>> chips_;
+    std::unique_ptr<VectorOverlay> overlay_;
+    std::unique_ptr<IrqTimer> timer_;
     std::unique_ptr<NsdRecorder> recorder_;
     int32_t songNo_ = 1;
     int32_t rate_ = 44100;
     int64_t tick_ = 0;
     Cycle nextTick_ = kNever;
+    Stage stage_ = Stage::Running;
+    bool inNmi_ = false;                     // PLAY runs from the NMI
+    Cpu6502::Registers savedRegisters_{};  // A, X and Y as the NMI found them
     int32_t fadeStartMs_ = -1;
     int32_t fadeLengthMs_ = 0;
     int64_t sampleCount_ = 0;  // samples rendered since the reset

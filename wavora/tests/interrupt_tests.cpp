@@ -1,0 +1,261 @@
+// Interrupts and DMA: the CPU's polling of /IRQ and its DMA stalls against
+// the 6502's documented behaviour, with stand-in sources; then songs that
+// play from interrupts, against the cycle counts the hardware gives.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "cpu6502.h"
+#include "memory_map.h"
+#include "nsf_builder.h"
+#include "player.h"
+#include "sound_analysis.h"
+
+namespace wavora::test {
+namespace {
+
+struct FakeIrq : IrqSource {
+    Cycle from = kNever;
+    Cycle irqFrom() const override { return from; }
+};
+
+struct FakeDma : DmaSource {
+    std::vector<Cycle> fetches;
+    size_t taken = 0;
+    int stall = 4;
+    Cycle nextDma() const override { return taken < fetches.size() ? fetches[taken] : kNever; }
+    int takeDma() override
+    {
+        ++taken;
+        return stall;
+    }
+};
+
+// A CPU with a program in RAM at $0200 and the IRQ vector pointing at $0300.
+struct Bench {
+    explicit Bench(std::initializer_list<int> program)
+    {
+        map.mapWindow(15, rom.data(), false);
+        rom[0xFFE] = 0x00;
+        rom[0xFFF] = 0x03;
+        uint16_t at = 0x200;
+        for (int b : program) map.ram()[at++] = static_cast<uint8_t>(b);
+        map.ram()[0x300] = 0xEA;  // the handler: NOP
+        cpu.powerUp();
+        cpu.regs.pc = 0x200;
+        cpu.lines.addIrqSource(irq);
+        cpu.lines.setDmaSource(&dma);
+    }
+    void irqFrom(Cycle from)
+    {
+        irq.from = from;
+        cpu.lines.update();
+    }
+    void fetchesAt(std::vector<Cycle> fetches)
+    {
+        dma.fetches = std::move(fetches);
+        cpu.lines.update();
+    }
+    // Runs up to `limit`, or until the CPU enters the handler.
+    void runTo(Cycle limit) { cpu.run(limit, 0x0300); }
+    uint8_t pushedFlags() { return map.ram()[0x100 + cpu.regs.s + 1]; }
+    uint16_t pushedPc()
+    {
+        return static_cast<uint16_t>(map.ram()[0x100 + cpu.regs.s + 2] | map.ram()[0x100 + cpu.regs.s + 3] << 8);
+    }
+    std::array<uint8_t, 0x1000> rom{};
+    MemoryMap map;
+    Cpu6502 cpu{map};
+    FakeIrq irq;
+    FakeDma dma;
+};
+
+constexpr int kNop = 0xEA, kCli = 0x58, kSei = 0x78;
+
+TEST(Irq, TakenOneInstructionAfterCli)
+{
+    Bench b({kCli, kNop, kNop, kNop});
+    b.irqFrom(0);
+    b.runTo(100);
+    EXPECT_EQ(b.cpu.regs.pc, 0x300);
+    EXPECT_EQ(b.pushedPc(), 0x202) << "CLI's effect waits one instruction";
+    EXPECT_EQ(b.pushedFlags() & (Cpu6502::B | Cpu6502::I | Cpu6502::U), Cpu6502::U) << "B clear, the old I clear";
+    EXPECT_TRUE(b.cpu.regs.p & Cpu6502::I);
+    EXPECT_EQ(b.cpu.time, 2 + 2 + 7);
+}
+
+TEST(Irq, NotTakenWithISetButStillAfterSei)
+{
+    Bench masked({kNop, kNop, kNop});
+    masked.irqFrom(0);
+    masked.runTo(6);
+    EXPECT_EQ(masked.cpu.regs.pc, 0x203);
+
+    Bench b({kSei, kNop});
+    b.cpu.regs.p &= ~Cpu6502::I;
+    b.irqFrom(0);
+    b.runTo(100);
+    EXPECT_EQ(b.cpu.regs.pc, 0x300);
+    EXPECT_EQ(b.pushedPc(), 0x201) << "an IRQ pending at SEI is still taken";
+    EXPECT_TRUE(b.pushedFlags() & Cpu6502::I);
+}
+
+TEST(Irq, PollSeesTheLineAtTheSecondToLastCycle)
+{
+    for (Cycle from : {0, 1, 2}) {
+        Bench b({kNop, kNop, kNop, kNop});
+        b.cpu.regs.p &= ~Cpu6502::I;
+        b.irqFrom(from);
+        b.runTo(100);
+        // NOP's poll: the end of its first cycle (cycle 0, then 2).
+        EXPECT_EQ(b.pushedPc(), from == 0 ? 0x201 : 0x202) << from;
+    }
+    // A taken branch polls before its second cycle: low from its third is
+    // seen an instruction later.
+    Bench branch({0x18, 0x90, 0x00, kNop, kNop});  // CLC; BCC +0; NOP
+    branch.cpu.regs.p &= ~Cpu6502::I;
+    branch.irqFrom(4);
+    branch.runTo(100);
+    EXPECT_EQ(branch.pushedPc(), 0x204);
+}
+
+TEST(Irq, RtiRestoresIBeforeItsPoll)
+{
+    // The handler at $0300 is RTI; the line stays low, so the IRQ comes back at once.
+    Bench b({kNop, kNop});
+    b.map.ram()[0x300] = 0x40;
+    b.cpu.regs.p &= ~Cpu6502::I;
+    b.irqFrom(0);
+    b.cpu.run(2 + 7, 0x3FF0);
+    EXPECT_EQ(b.cpu.regs.pc, 0x300);
+    b.cpu.run(2 + 7 + 6 + 1, 0x3FF0);
+    EXPECT_EQ(b.cpu.regs.pc, 0x300) << "RTI, then the IRQ again";
+    EXPECT_EQ(b.cpu.time, 2 + 7 + 6 + 7);
+}
+
+TEST(Dma, StallsByTheCycleTheFetchMeets)
+{
+    struct Row {
+        std::initializer_list<int> program;
+        Cycle fetch;
+        Cycle expected;  // time after the instruction
+    } rows[] = {
+        {{0xAD, 0x00, 0x02}, 1, 4 + 4},        // LDA abs, a read cycle: 4
+        {{0x8D, 0x00, 0x04}, 3, 4 + 3},        // STA abs, its write: one cycle's delay, 3
+        {{0xEE, 0x00, 0x04}, 4, 6 + 4},        // INC abs, its first write: two cycles' delay, 4
+        {{0xEE, 0x00, 0x04}, 5, 6 + 3},        // INC abs, its second write: 3
+        {{0x20, 0x00, 0x03}, 3, 6 + 4},        // JSR, the first push: two writes, 4
+        {{0x20, 0x00, 0x03}, 4, 6 + 3},        // JSR, the second push: 3
+        {{0x20, 0x00, 0x03}, 5, 6 + 4},        // JSR, the last cycle reads: 4
+    };
+    for (const Row& row : rows) {
+        Bench b(row.program);
+        b.fetchesAt({row.fetch});
+        b.cpu.run(1, 0x3FF0);
+        EXPECT_EQ(b.cpu.time, row.expected) << "fetch at " << row.fetch;
+        EXPECT_EQ(b.dma.taken, 1u);
+    }
+    // A fetch while the player waits halts nothing.
+    Bench idle({kNop});
+    idle.fetchesAt({10, 20});
+    idle.cpu.idleUntil(30);
+    EXPECT_EQ(idle.cpu.time, 30);
+    EXPECT_EQ(idle.dma.taken, 2u);
+}
+
+// The writes of a log: (cycle, address, value) for cpu sync.
+struct Write {
+    Cycle cycle;
+    uint16_t address;
+    uint8_t value;
+};
+
+std::vector<Write> cpuLog(const std::string& image, int song, double seconds)
+{
+    const int32_t sync = 0;
+    auto player = Player::load(reinterpret_cast<const uint8_t*>(image.data()), static_cast<uint32_t>(image.size()), &sync);
+    if (!player) return {};
+    player->setSongNo(song);
+    player->setFrequency(48000);
+    player->reset();
+    for (int n = static_cast<int>(seconds * 48000); n > 0; n -= 2048) player->render(nullptr, std::min(n, 2048));
+    const std::vector<uint8_t> log = player->nsdLog();
+    std::vector<Write> writes;
+    Cycle cycle = 0;
+    for (size_t at = 32; at < log.size();) {
+        uint64_t delta = 0;
+        for (int shift = 0;; shift += 7) {
+            const uint8_t b = log.at(at++);
+            delta |= static_cast<uint64_t>(b & 0x7F) << shift;
+            if (!(b & 0x80)) break;
+        }
+        cycle += static_cast<Cycle>(delta);
+        writes.push_back({cycle, static_cast<uint16_t>(log.at(at) | log.at(at + 1) << 8), log.at(at + 2)});
+        at += 3;
+    }
+    return writes;
+}
+
+std::vector<Write> writesTo(const std::vector<Write>& writes, uint16_t address)
+{
+    std::vector<Write> out;
+    for (const Write& w : writes)
+        if (w.address == address) out.push_back(w);
+    return out;
+}
+
+TEST(Nsf2, NonReturningInitWithPlayFromTheNmi)
+{
+    const std::vector<Write> writes = cpuLog(testSong("nsf2_init"), 1, 1.0);
+    ASSERT_GE(writes.size(), 2u);
+    EXPECT_EQ(writes[0].value, 0x80);
+    EXPECT_EQ(writes[1].value, 0x81);
+    const std::vector<Write> calls = writesTo(writes, 0x4011), counts = writesTo(writes, 0x4006);
+    ASSERT_EQ(calls.size(), 60u) << "60.1 calls in a second";
+    ASSERT_EQ(counts.size(), calls.size());
+    for (size_t k = 0; k < calls.size(); ++k) {
+        ASSERT_EQ(calls[k].value, k + 1) << "no broken register in the main loop";
+        // Each NMI falls on its play tick; the main loop runs between them.
+        const Cycle tick = static_cast<Cycle>(k + 1) * 16639 * 1789773 / 1000000;
+        EXPECT_GE(calls[k].cycle, tick);
+        EXPECT_LT(calls[k].cycle, tick + 60);
+        if (k > 0) {
+            EXPECT_NE(counts[k].value, counts[k - 1].value);
+        }
+    }
+}
+
+TEST(Nsf2, SuppressedPlay)
+{
+    // INIT: STY $4002; CPY #$81; BEQ *; RTS (a loop on the BEQ). PLAY: STA $4011.
+    for (uint8_t flags : {0x60, 0x40}) {
+        NsfImage image;
+        image.program = code({0x8C, 0x02, 0x40, 0xC0, 0x81, 0xF0, 0xFE, 0x60, 0x8D, 0x11, 0x40, 0x60});
+        image.play = 0x8008;
+        std::string bytes = image.bytes();
+        bytes[5] = 2;
+        bytes[0x7C] = static_cast<char>(flags);
+        const std::vector<Write> writes = cpuLog(bytes, 1, 0.5);
+        ASSERT_EQ(writes.size(), flags == 0x60 ? 2u : 1u) << int(flags);
+        EXPECT_EQ(writes[0].value, flags == 0x60 ? 0x80 : 0x00);
+    }
+}
+
+TEST(Nsf2, PlaysFromTheTimerInterrupt)
+{
+    const std::vector<Write> writes = writesTo(cpuLog(testSong("nsf2_timer"), 1, 1.0), 0x4011);
+    // 1789773 / 29830 = 60.0 interrupts in a second.
+    ASSERT_EQ(writes.size(), 59u);
+    for (size_t k = 0; k < writes.size(); ++k) {
+        EXPECT_EQ(writes[k].value, k + 1);
+        if (k > 0) {
+            EXPECT_EQ(writes[k].cycle - writes[k - 1].cycle, 29830) << k;
+        }
+    }
+    // INIT's STA $401D ends at cycle 18; the handler's STA $4011 ends 26
+    // cycles after the interrupt begins.
+    EXPECT_EQ(writes[0].cycle, 18 + 29830 + 26);
+}
+
+}  // namespace
+}  // namespace wavora::test
