@@ -22,7 +22,7 @@ OutputLine& Mixer::addFilteredLine(float gain, double cutoffHz)
 void Mixer::configure(uint32_t cpuHz, int32_t rate)
 {
     synth_.configure(cpuHz, rate);
-    filter_.configure(rate, kSampleScale);
+    filter_.configure(rate, kSampleScale * outputGain_);
     filtered_.configure(cpuHz, rate);
     sampled_.configure(cpuHz, rate);
     for (OutputLine& line : lines_) line.silence();

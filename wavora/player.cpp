@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "expansion_chips.h"
+#include "headroom.h"
 #include "nes_apu.h"
 
 namespace wavora {
@@ -17,6 +18,7 @@ std::unique_ptr<Player> Player::load(const uint8_t* image, uint32_t length, cons
     player->nsfMemory_ = NsfMemory::create(header, file->program, file->programSize, player->memory_);
     if (!player->nsfMemory_) return nullptr;
 
+    player->mixer_.setOutputGain(headroomGain(header.expansion));
     const ChipContext context{player->memory_, player->mixer_, header.region(), cpuHz, &player->cpu_.lines};
     player->chips_.push_back(makeNesApu(context));
     for (const ExpansionChip& chip : kExpansionChips)

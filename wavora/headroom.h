@@ -1,0 +1,16 @@
+// Headroom: the output's gain for the sound chips a song enables. Each
+// cartridge chip can swing the output further than the NES chip alone, so
+// a song that enables chips is played quieter, so that all its chips at
+// full level together swing as far as the NES chip alone does; a song of
+// the NES chip alone keeps its level. The output filter's soft limit takes
+// what still comes near full scale.
+#pragma once
+
+#include <cstdint>
+
+namespace wavora {
+
+// The gain for the expansion byte's chips: 1 for none, less with more.
+float headroomGain(uint8_t expansion);
+
+}  // namespace wavora
