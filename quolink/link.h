@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // One module's part of an area.
@@ -46,7 +47,7 @@ struct Link {
     std::vector<LinkArea> areas;                // _CODE first, then in order of first appearance
     std::vector<std::vector<int>> areaOf;       // module, local area -> index into areas
     std::vector<std::vector<uint32_t>> partBase;  // module, local area -> base of its part
-    std::map<std::string, Global> globals;
+    std::unordered_map<std::string, Global> globals;
     std::vector<std::vector<uint16_t>> symbolValue;  // module, S line -> value
 
     std::array<uint8_t, 0x10000> image{};

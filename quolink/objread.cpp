@@ -6,7 +6,9 @@
 
 #include "hex.h"
 
+#include <array>
 #include <optional>
+#include <unordered_set>
 
 namespace {
 
@@ -26,6 +28,7 @@ private:
     size_t nareas_ = 0, nsymbols_ = 0;
     std::string error_;
     std::vector<uint8_t> t_, r_;  // the bytes of the T and R lines being read
+    std::unordered_set<std::string> symbolNames_, areaNames_;
 
     bool nextLine();
     bool fail(const std::string& what);
@@ -72,12 +75,21 @@ bool Reader::nextLine() {
     return true;
 }
 
+// The value of each character as a digit; 99 for none.
+constexpr std::array<uint8_t, 256> digitValues = [] {
+    std::array<uint8_t, 256> t{};
+    t.fill(99);
+    for (int c = '0'; c <= '9'; ++c) t[c] = static_cast<uint8_t>(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c) t[c] = t[c + 'a' - 'A'] = static_cast<uint8_t>(c - 'A' + 10);
+    return t;
+}();
+
 std::optional<uint32_t> Reader::number(std::string_view w, uint32_t max) {
     if (w.empty() || w.size() > 8) return std::nullopt;
     uint32_t v = 0;
     for (char c : w) {
-        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : 99;
-        if (d >= radix_) return std::nullopt;
+        unsigned d = digitValues[static_cast<uint8_t>(c)];
+        if (d >= static_cast<unsigned>(radix_)) return std::nullopt;
         v = v * radix_ + d;
     }
     if (v > max) return std::nullopt;
@@ -136,8 +148,7 @@ bool Reader::symbolLine() {
     s.area = static_cast<int>(m_.areas.size()) - 1;
     if (!name(w[1], s.name)) return false;
     if (m_.symbols.size() >= nsymbols_) return fail("more S lines than the header counts");
-    for (const ObjSymbol& o : m_.symbols)
-        if (o.name == s.name) return fail("symbol " + s.name + " listed twice");
+    if (!symbolNames_.insert(s.name).second) return fail("symbol " + s.name + " listed twice");
     m_.symbols.push_back(std::move(s));
     return true;
 }
@@ -153,8 +164,7 @@ bool Reader::areaLine() {
     a.flags = static_cast<int>(*flags);
     if (!name(w[1], a.name)) return false;
     if (m_.areas.size() >= nareas_) return fail("more A lines than the header counts");
-    for (const ObjArea& o : m_.areas)
-        if (o.name == a.name) return fail("area " + a.name + " listed twice");
+    if (!areaNames_.insert(a.name).second) return fail("area " + a.name + " listed twice");
     m_.areas.push_back(std::move(a));
     return true;
 }

@@ -8,7 +8,9 @@ std::vector<const Global*> symbolsByAddress(const Link& link) {
     std::vector<const Global*> list;
     for (const auto& [name, g] : link.globals)
         if (name != ".__.ABS.") list.push_back(&g);
-    std::stable_sort(list.begin(), list.end(), [](const Global* a, const Global* b) { return a->value < b->value; });
+    std::sort(list.begin(), list.end(), [](const Global* a, const Global* b) {
+        return a->value != b->value ? a->value < b->value : a->name < b->name;
+    });
     return list;
 }
 
