@@ -15,11 +15,25 @@ std::string kind(int flags) {
     return flags & AREA_PAG ? k + " PAG" : k;
 }
 
-std::string symbolLine(const Link& link, const Global& g, size_t nameWidth, size_t areaWidth, bool nameFirst) {
-    std::string area = g.area < 0 ? "-" : link.areas[g.area].name;
-    std::string definer = g.module < 0 ? "-g" : link.moduleName(g.module);
-    std::string head = nameFirst ? pad(g.name, nameWidth) + "  " + hex4(g.value) + " " : hex4(g.value) + "   " + pad(g.name, nameWidth);
-    return "  " + head + "  " + pad(area, areaWidth) + "  " + definer + "\n";
+// Appends one symbol line: name first or value first.
+void symbolLine(std::string& out, const Link& link, const std::vector<std::string>& modules, const Global& g,
+                size_t nameWidth, size_t areaWidth, bool nameFirst) {
+    out += "  ";
+    if (nameFirst) {
+        out += pad(g.name, nameWidth);
+        out += "  ";
+        out += hex4(g.value);
+        out += " ";
+    } else {
+        out += hex4(g.value);
+        out += "   ";
+        out += pad(g.name, nameWidth);
+    }
+    out += "  ";
+    out += pad(g.area < 0 ? "-" : link.areas[g.area].name, areaWidth);
+    out += "  ";
+    out += g.module < 0 ? "-g" : modules[g.module];
+    out += "\n";
 }
 
 }  // namespace
@@ -37,15 +51,16 @@ std::string mapFile(const Link& link) {
                    link.moduleName(p.module) + "\n";
     }
 
-    std::vector<const Global*> byAddress = symbolsByAddress(link);
+    std::vector<const Global*> byName = sortedSymbols(link, false);
+    std::vector<const Global*> byAddress = sortedSymbols(link, true);
     size_t nameWidth = 4;
-    for (const Global* g : byAddress) nameWidth = std::max(nameWidth, g->name.size());
-    std::vector<const Global*> byName = byAddress;
-    std::sort(byName.begin(), byName.end(), [](const Global* a, const Global* b) { return a->name < b->name; });
+    for (const Global* g : byName) nameWidth = std::max(nameWidth, g->name.size());
 
+    std::vector<std::string> modules;
+    for (size_t m = 0; m < link.modules.size(); ++m) modules.push_back(link.moduleName(static_cast<int>(m)));
     out += "\nGlobal symbols by name\n  " + pad("Name", nameWidth) + "  Value  " + pad("Area", areaWidth) + "  Module\n";
-    for (const Global* g : byName) out += symbolLine(link, *g, nameWidth, areaWidth, true);
+    for (const Global* g : byName) symbolLine(out, link, modules, *g, nameWidth, areaWidth, true);
     out += "\nGlobal symbols by address\n  Value  " + pad("Name", nameWidth) + "  " + pad("Area", areaWidth) + "  Module\n";
-    for (const Global* g : byAddress) out += symbolLine(link, *g, nameWidth, areaWidth, false);
+    for (const Global* g : byAddress) symbolLine(out, link, modules, *g, nameWidth, areaWidth, false);
     return out;
 }

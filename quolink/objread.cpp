@@ -19,7 +19,8 @@ public:
 
 private:
     // One line split into blank-separated words.
-    std::vector<std::string_view> words_;
+    std::string_view text_, tag_;           // the line being read, and its first word
+    std::vector<std::string_view> words_;  // its words, once split
     const std::string& file_;
     std::string_view rest_;
     Module& m_;
@@ -31,6 +32,7 @@ private:
     std::unordered_set<std::string> symbolNames_, areaNames_;
 
     bool nextLine();
+    void split();
     bool fail(const std::string& what);
     std::optional<uint32_t> number(std::string_view w, uint32_t max);
     bool name(std::string_view w, std::string& out);
@@ -49,30 +51,36 @@ bool Reader::fail(const std::string& what) {
     return false;
 }
 
-// Splits the next line into words_; false at the end of the file. A line
-// cut off before its newline is a truncated file.
+// Takes the next line and its first word; false at the end of the file. A
+// line cut off before its newline is a truncated file.
 bool Reader::nextLine() {
-    words_.clear();
     if (rest_.empty()) return false;
     ++line_;
     size_t end = rest_.find('\n');
     if (end == std::string_view::npos) return fail("truncated: the last line has no newline");
-    std::string_view text = rest_.substr(0, end);
+    text_ = rest_.substr(0, end);
     rest_.remove_prefix(end + 1);
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == ' ' || text[i] == '\t') {
+    if (!text_.empty() && text_.back() == '\r') text_.remove_suffix(1);
+    size_t first = text_.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return fail("empty line");
+    text_.remove_prefix(first);
+    tag_ = text_.substr(0, text_.find_first_of(" \t"));
+    return true;
+}
+
+// Splits the line into words_, for the records read by their words.
+void Reader::split() {
+    words_.clear();
+    for (size_t i = 0; i < text_.size();) {
+        if (text_[i] == ' ' || text_[i] == '\t') {
             ++i;
             continue;
         }
         size_t j = i;
-        while (j < text.size() && text[j] != ' ' && text[j] != '\t') ++j;
-        words_.push_back(text.substr(i, j - i));
+        while (j < text_.size() && text_[j] != ' ' && text_[j] != '\t') ++j;
+        words_.push_back(text_.substr(i, j - i));
         i = j;
     }
-    if (words_.empty()) return fail("empty line");
-    return true;
 }
 
 // The value of each character as a digit; 99 for none.
@@ -169,17 +177,32 @@ bool Reader::areaLine() {
     return true;
 }
 
+// The bytes after the tag of a T or R line; these lines are most of a file
+// and are read without splitting them into words first.
 bool Reader::bytesOf(std::vector<uint8_t>& out) {
     out.clear();
-    for (size_t i = 1; i < words_.size(); ++i) {
-        auto b = number(words_[i], 0xFF);
-        if (!b) return fail(std::string(words_[0]) + " line: bad byte " + std::string(words_[i]));
-        out.push_back(static_cast<uint8_t>(*b));
+    const char* p = text_.data() + tag_.size();
+    const char* end = text_.data() + text_.size();
+    while (p < end) {
+        if (*p == ' ' || *p == '\t') {
+            ++p;
+            continue;
+        }
+        const char* word = p;
+        uint32_t v = 0;
+        bool ok = true;
+        for (; p < end && *p != ' ' && *p != '\t'; ++p) {
+            unsigned d = digitValues[static_cast<uint8_t>(*p)];
+            ok = ok && d < static_cast<unsigned>(radix_) && p - word < 8;
+            v = v * radix_ + d;
+        }
+        if (!ok || v > 0xFF) return fail(std::string(tag_) + " line: bad byte " + std::string(word, p));
+        out.push_back(static_cast<uint8_t>(v));
     }
     return true;
 }
 
-// A T line (already split) and the R line that must follow it.
+// A T line and the R line that must follow it.
 bool Reader::textPair() {
     std::vector<uint8_t>& t = t_;
     std::vector<uint8_t>& r = r_;
@@ -189,7 +212,7 @@ bool Reader::textPair() {
     rec.line = line_;
     rec.address = word(&t[0]);
     if (!nextLine()) return error_.empty() ? fail("truncated: T line without its R line") : false;
-    if (words_[0] != "R") return fail("expected the R line of the T line before");
+    if (tag_ != "R") return fail("expected the R line of the T line before");
     if (!bytesOf(r)) return false;
     if (r.size() < 4 || (r.size() - 4) % 4 != 0 || r[0] != 0 || r[1] != 0)
         return fail("R line: expected the area reference 00 00 nn nn and 4-byte entries");
@@ -219,12 +242,15 @@ bool Reader::textPair() {
 std::string Reader::run() {
     m_.file = file_;
     if (!nextLine()) return error_.empty() ? file_ + ": not an object file: it is empty" : error_;
+    split();
     if (!radixLine()) return error_;
     if (!nextLine()) return error_.empty() ? file_ + ": truncated: no header line" : error_;
+    split();
     if (!headerLine()) return error_;
     bool text = false;
     while (nextLine()) {
-        std::string_view tag = words_[0];
+        std::string_view tag = tag_;
+        if (tag != "T") split();
         bool ok;
         if (tag == "T") {
             text = true;

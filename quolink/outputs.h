@@ -17,5 +17,6 @@ std::string mapFile(const Link& link);
 // One "BB:AAAA NAME" line a global symbol, by address.
 std::string symbolFile(const Link& link);
 
-// The global symbols to show, .__.ABS. left out, sorted by address and name.
-std::vector<const Global*> symbolsByAddress(const Link& link);
+// The global symbols to show, .__.ABS. left out, sorted by name, or by
+// address and then name.
+std::vector<const Global*> sortedSymbols(const Link& link, bool byAddress);
