@@ -31,7 +31,7 @@ std::string mutated(std::string s, std::mt19937& rng) {
     return s;
 }
 
-TEST(HostileObjects, NeverCrashNorWriteOnError) {
+TEST(QuolinkHostileObjects, NeverCrashNorWriteOnError) {
     const std::string caller = quolink::assemble("caller", callerSource);
     const std::string callee = quolink::assemble("callee", calleeSource);
     std::mt19937 rng(15);
