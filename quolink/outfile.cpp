@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -31,6 +32,12 @@ std::string writeTemporary(const std::string& name, const std::string& bytes, st
 }  // namespace
 
 std::string writeOutputs(const std::vector<std::pair<std::string, std::string>>& outputs) {
+    // A directory in the way would only show when the first files are in
+    // place already.
+    for (const auto& [name, bytes] : outputs) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(name, ec)) return "cannot write " + name + ": it is a directory";
+    }
     std::vector<std::string> temporaries;
     std::string error;
     for (const auto& [name, bytes] : outputs) {

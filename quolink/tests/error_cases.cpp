@@ -48,6 +48,8 @@ std::vector<LinkCase> linkCases() {
          failing("quolink: cannot create no/such/dir.ihx: No such file or directory\n", 3), {}},
         {"CannotCreateTheLastOutput", {{"p", plain}}, {}, {"-i", "p.ihx", "-b", "p.bin", "-y", "no/p.sym", "p"},
          failing("quolink: cannot create no/p.sym: No such file or directory\n", 3), {}},
+        {"OutputOverADirectory", {{"p", plain}}, {{"rom/keep", ""}}, {"-i", "p.ihx", "-b", "rom", "p"},
+         failing("quolink: cannot write rom: it is a directory\n", 3), {}},
         {"UndefinedGlobal",
          {{"u1", "\t.module u1\n\t.globl gone, here\n\tcall gone\n"}, {"u2", "\t.globl gone\n\tjp gone\n"}},
          {}, {"-b", "u.bin", "u1", "u2"},
