@@ -7,9 +7,10 @@
 #include "outfile.h"
 #include "outputs.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <cerrno>
 #include <iostream>
 #include <set>
 

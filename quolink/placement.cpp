@@ -14,8 +14,6 @@ std::string Link::moduleName(int module) const {
 
 namespace {
 
-std::string flagsText(int flags) { return hex2(static_cast<uint32_t>(flags)); }
-
 // Collects the areas by name in order of first appearance; an area's flags
 // must agree in every module.
 void mergeAreas(Link& link) {
@@ -34,8 +32,8 @@ void mergeAreas(Link& link) {
                 link.areas.push_back(area);
             } else if (link.areas[it->second].flags != oa.flags) {
                 const LinkArea& first = link.areas[it->second];
-                link.errors.push_back("area " + oa.name + " has flags " + flagsText(oa.flags) + " in " +
-                                      link.moduleName(static_cast<int>(m)) + " but " + flagsText(first.flags) +
+                link.errors.push_back("area " + oa.name + " has flags " + hex2(oa.flags) + " in " +
+                                      link.moduleName(static_cast<int>(m)) + " but " + hex2(first.flags) +
                                       " in " + link.moduleName(first.parts.front().module));
             }
             link.areas[it->second].parts.push_back({static_cast<int>(m), static_cast<int>(a), 0, oa.size});
