@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace {
 
 using quolink::LinkCase;
@@ -136,6 +138,51 @@ const std::string handObject =
     "T 00 00 00 01 AB CD\n"
     "R 00 00 00 01 02 02 00 01\n";
 
+// The hand-written object in octal (Q) or decimal (D): the same records
+// with every number in that radix, bytes of three digits.
+std::string inRadix(const std::string& hexObject, char tag) {
+    const int radix = tag == 'Q' ? 8 : 10;
+    auto number = [&](const std::string& hex, int width) {
+        unsigned v = std::stoul(hex, nullptr, 16);
+        std::string digits;
+        do {
+            digits.insert(digits.begin(), static_cast<char>('0' + v % radix));
+            v /= radix;
+        } while (v);
+        return std::string(width > static_cast<int>(digits.size()) ? width - digits.size() : 0, '0') + digits;
+    };
+    std::istringstream in(hexObject);
+    std::string out, line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w[0] == "XH") {
+            w[0] = std::string(1, tag) + "H";
+        } else if (w[0] == "H") {
+            w[1] = number(w[1], 0);
+            w[3] = number(w[3], 0);
+        } else if (w[0] == "A") {
+            w[3] = number(w[3], 0);
+            w[5] = number(w[5], 0);
+        } else if (w[0] == "S") {
+            w[2] = w[2].substr(0, 3) + number(w[2].substr(3), tag == 'Q' ? 6 : 5);
+        } else {
+            for (size_t i = 1; i < w.size(); ++i) w[i] = number(w[i], 3);
+        }
+        for (size_t i = 0; i < w.size(); ++i) out += (i ? " " : "") + w[i];
+        out += "\n";
+    }
+    return out;
+}
+
+const std::string handBinary =
+    kit::bytes({0x00, 0x06, 0x00, 0x07, 0x00, 0x10, 0x07, 0xC9, 0x10, 0x08, 0xAB, 0xCD});
+
+LinkCase handWritten(const std::string& name, const std::string& object) {
+    return {name, {}, {{"h.o", object}}, {"-a", "_CODE=1000", "-b", "h.bin", "h"}, {"", "", 0, {{"h.bin", handBinary}}}, {}};
+}
+
 const std::string globalsSource =
     "\t.globl VALUE, PORT\n"
     "\tld hl,#VALUE\n"
@@ -196,12 +243,9 @@ std::vector<LinkCase> cases() {
             ":03030000E1E2E354\n"
             ":00000001FF\n"}}},
          {}},
-        {"HandWrittenModes",
-         {},
-         {{"h.o", handObject}},
-         {"-a", "_CODE=1000", "-b", "h.bin", "h"},
-         {"", "", 0, {{"h.bin", kit::bytes({0x00, 0x06, 0x00, 0x07, 0x00, 0x10, 0x07, 0xC9, 0x10, 0x08, 0xAB, 0xCD})}}},
-         {}},
+        handWritten("HandWrittenModes", handObject),
+        handWritten("HandWrittenModesInOctal", inRadix(handObject, 'Q')),
+        handWritten("HandWrittenModesInDecimal", inRadix(handObject, 'D')),
         {"GlobalsFromTheCommandLineAndDefaultName",
          {{"g", globalsSource}},
          {},
