@@ -244,7 +244,8 @@ std::string Reader::run() {
     if (!nextLine()) return error_.empty() ? file_ + ": not an object file: it is empty" : error_;
     split();
     if (!radixLine()) return error_;
-    if (!nextLine()) return error_.empty() ? file_ + ": truncated: no header line" : error_;
+    if (!nextLine()) fail("truncated: no header line");
+    if (!error_.empty()) return error_;
     split();
     if (!headerLine()) return error_;
     bool text = false;
@@ -270,10 +271,10 @@ std::string Reader::run() {
     }
     if (!error_.empty()) return error_;
     if (m_.areas.size() != nareas_ || m_.symbols.size() != nsymbols_)
-        return file_ + ": truncated: the header counts " + std::to_string(nareas_) + " areas and " +
-               std::to_string(nsymbols_) + " global symbols, the file has " + std::to_string(m_.areas.size()) +
-               " and " + std::to_string(m_.symbols.size());
-    return {};
+        fail("truncated: the header counts " + std::to_string(nareas_) + " areas and " + std::to_string(nsymbols_) +
+             " global symbols, the file ends with " + std::to_string(m_.areas.size()) + " and " +
+             std::to_string(m_.symbols.size()));
+    return error_;
 }
 
 }  // namespace
