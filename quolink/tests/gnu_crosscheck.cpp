@@ -68,66 +68,58 @@ const Form dataForms[] = {
     {".db 0x42", ".db 0x42", 1, false},
 };
 
-struct Label {
-    std::string name;
-    int area;
-};
-
 struct Program {
     std::vector<std::string> ours, gnu;  // one source per module
     std::vector<int> areaSize = std::vector<int>(4);
 };
 
-std::string replaced(std::string text, const std::string& label) {
+// The form with its placeholder, the only upper-case L, replaced by `label`.
+std::string replaced(const std::string& text, const std::string& label) {
     size_t at = text.find('L');
-    while (at != std::string::npos && at + 1 < text.size() && text[at + 1] != ' ' && text[at + 1] != '+' &&
-           text[at + 1] != ')' && text[at + 1] != ',')
-        at = text.find('L', at + 1);
     return at == std::string::npos ? text : text.substr(0, at) + label + text.substr(at + 1);
 }
 
 // Each module has two labels in _CODE, one in CODE2 and in each data area,
 // each followed by a few forms that refer to labels of any module. Code
 // stays under 128 bytes in all, so that every relative branch reaches.
+std::string labelName(int module, int area, int k) {
+    return "l" + std::to_string(module) + "_" + std::to_string(area) + "_" + std::to_string(k);
+}
+
 Program generate(unsigned seed, int modules) {
     std::mt19937 rng(seed);
-    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    auto pick = [&](size_t n) { return rng() % n; };
     const int labelsPerArea[4] = {2, 1, 1, 1};
-    std::vector<Label> labels, codeLabels;
+    std::vector<std::string> labels, codeLabels;
     for (int m = 0; m < modules; ++m)
         for (int a = 0; a < 4; ++a)
             for (int k = 0; k < labelsPerArea[a]; ++k) {
-                Label l{"l" + std::to_string(m) + "_" + std::to_string(a) + "_" + std::to_string(k), a};
-                labels.push_back(l);
-                if (a <= CODE2) codeLabels.push_back(l);
+                labels.push_back(labelName(m, a, k));
+                if (a <= CODE2) codeLabels.push_back(labels.back());
             }
+    std::string globals;
+    for (const std::string& l : labels) globals += "\t.globl " + l + "\n";
 
     Program p;
     for (int m = 0; m < modules; ++m) {
-        std::string ours = "\t.module mod" + std::to_string(m) + "\n", gnu;
-        std::string oursBody, gnuBody, globals;
+        std::string ours = "\t.module mod" + std::to_string(m) + "\n" + globals, gnu = globals;
         for (int a = 0; a < 4; ++a) {
-            oursBody += "\t.area " + areaKinds[a].ours + "\n";
-            gnuBody += areaKinds[a].gnu + "\n";
+            ours += "\t.area " + areaKinds[a].ours + "\n";
+            gnu += areaKinds[a].gnu + "\n";
             for (int k = 0; k < labelsPerArea[a]; ++k) {
-                std::string name = "l" + std::to_string(m) + "_" + std::to_string(a) + "_" + std::to_string(k);
-                oursBody += name + "::\n";
-                gnuBody += name + ":\n";
-                int forms = a == CODE ? 3 : 2;
-                for (int f = 0; f < forms; ++f) {
-                    bool code = a <= CODE2;
-                    const Form& form = code ? codeForms[pick(std::size(codeForms))] : dataForms[pick(std::size(dataForms))];
-                    const Label& target = form.branch ? codeLabels[pick(static_cast<int>(codeLabels.size()))]
-                                                      : labels[pick(static_cast<int>(labels.size()))];
-                    oursBody += "\t" + replaced(form.ours, target.name) + "\n";
-                    gnuBody += "\t" + replaced(form.gnu, target.name) + "\n";
+                ours += labelName(m, a, k) + "::\n";
+                gnu += labelName(m, a, k) + ":\n";
+                for (int f = 0; f < (a == CODE ? 3 : 2); ++f) {
+                    const Form& form = a <= CODE2 ? codeForms[pick(std::size(codeForms))] : dataForms[pick(std::size(dataForms))];
+                    const std::string& target = form.branch ? codeLabels[pick(codeLabels.size())] : labels[pick(labels.size())];
+                    ours += "\t" + replaced(form.ours, target) + "\n";
+                    gnu += "\t" + replaced(form.gnu, target) + "\n";
                     p.areaSize[a] += form.size;
                 }
             }
         }
-        for (const Label& l : labels) globals += "\t.globl " + l.name + "\n";
-        p.ours.push_back(ours + globals + oursBody);
-        p.gnu.push_back(globals + gnuBody);
+        p.ours.push_back(ours);
+        p.gnu.push_back(gnu);
     }
     return p;
 }
