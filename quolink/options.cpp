@@ -10,7 +10,7 @@ const char* const usageText =
     "  -b FILE          raw binary output, lowest to highest address written\n"
     "  -m FILE          map file: areas and global symbols\n"
     "  -y FILE          symbol file, one BB:AAAA NAME line a symbol\n"
-    "  -a AREA=ADDR     base address of a relocatable area\n"
+    "  -a AREA=ADDR     base address of a relocatable area (-a ADDR: of _CODE)\n"
     "  -g SYMBOL=VALUE  value of a global symbol\n"
     "  -f BYTE          fill byte of the gaps in the binary output (default FF)\n"
     "Numbers are hexadecimal, with or without 0x. An object name without an extension gets .o.\n";
@@ -31,10 +31,12 @@ std::optional<uint32_t> hexNumber(const std::string& s, uint32_t max) {
     return v;
 }
 
-// NAME=VALUE into `into`; each name once.
+// NAME=VALUE into `into`; each name once. A value alone, for -a, is the
+// base of _CODE.
 std::string assignment(char letter, const std::string& value, std::map<std::string, uint16_t>& into) {
     size_t eq = value.find('=');
     std::string what = std::string("-") + letter + " " + value;
+    if (eq == std::string::npos && letter == 'a' && hexNumber(value, 0xFFFF)) return assignment(letter, "_CODE=" + value, into);
     if (eq == 0 || eq == std::string::npos) return what + ": expected NAME=VALUE";
     auto v = hexNumber(value.substr(eq + 1), 0xFFFF);
     if (!v) return what + ": the value is no hexadecimal number up to FFFF";

@@ -33,6 +33,8 @@ std::vector<LinkCase> usageCases() {
         bad("NoAssignment", {"-g", "FOO"}, "-g FOO: expected NAME=VALUE"),
         bad("NoName", {"-g", "=5"}, "-g =5: expected NAME=VALUE"),
         bad("AreaTwice", {"-a", "D=1", "-a", "D=2"}, "-a D=2: D is given twice"),
+        bad("CodeTwice", {"-a", "4000", "-a", "_CODE=4000"}, "-a _CODE=4000: _CODE is given twice"),
+        bad("AddressAloneTooLarge", {"-a10000"}, "-a 10000: expected NAME=VALUE"),
         bad("FillTooLarge", {"-f", "100"}, "-f 100: the fill byte is no hexadecimal number up to FF"),
     };
 }

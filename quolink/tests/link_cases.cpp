@@ -195,7 +195,7 @@ std::vector<LinkCase> cases() {
         {"TwoModulesEveryOutput",
          {{"a", mainSource}, {"b", libSource}},
          {},
-         {"-m", "ab.map", "-y", "ab.sym", "-b", "ab.bin", "-i", "ab.ihx", "-a", "_CODE=4000", "a", "b"},
+         {"-m", "ab.map", "-y", "ab.sym", "-b", "ab.bin", "-i", "ab.ihx", "-a0x4000", "a", "b"},
          {"", "", 0,
           {{"ab.ihx",
             ":10400000CD0F402112403E183E4018031800C9C38E\n"
