@@ -1,18 +1,51 @@
 # Helpers shared by every folder of the kit.
 
-# A program of the kit: lands in build/bin and is installed to bin/.
+# Installed files go to three components, which the Debian packages follow:
+# tools (programs, their manual pages, completions and docs), runtime (the
+# sound library) and development (its header, link and package files).
+set(KIT_BASH_COMPLETION_DIR ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+
+# A program of the kit: lands in build/bin and is installed to bin/, with its
+# manual page <folder>/<name>.1 and its bash completion.
 function(kit_add_program name)
   add_executable(${name} ${ARGN})
-  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
+  set_property(GLOBAL APPEND PROPERTY KIT_PROGRAMS ${name})
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}.1)
+    kit_add_man_page(${name}.1)
+  endif()
+  install(FILES ${PROJECT_SOURCE_DIR}/completions/kit-programs.bash DESTINATION ${KIT_BASH_COMPLETION_DIR}
+          RENAME ${name} COMPONENT tools)
+endfunction()
+
+# A hand-written manual page (mdoc) beside the sources, installed to
+# share/man/man<section>, the section being the file's extension. Pages go
+# with the programs unless COMPONENT says otherwise.
+#   kit_add_man_page(wavora.3 COMPONENT development)
+function(kit_add_man_page page)
+  cmake_parse_arguments(M "" "COMPONENT" "" ${ARGN})
+  if(NOT M_COMPONENT)
+    set(M_COMPONENT tools)
+  endif()
+  get_filename_component(path ${page} ABSOLUTE)
+  string(REGEX MATCH "[1-9]$" section ${page})
+  install(FILES ${path} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT ${M_COMPONENT})
+  set_property(GLOBAL APPEND PROPERTY KIT_MAN_PAGES ${path})
 endfunction()
 
 # Links a program against the kit's sound library. Only such programs carry a
-# library search path, ../lib beside their bin/, which holds in the build tree
-# as it does once installed. A program without one never looks for libraries
-# in odd places, such as the current directory where it may be writing files.
+# library search path, relative to the program itself: ../lib, which holds in
+# the build tree as it does in an install to a prefix. An install whose
+# library folder the system searches anyway (a package for /usr) drops it.
+# A program without one never looks for libraries in odd places, such as the
+# current directory where it may be writing files.
 function(kit_link_sound_library name)
   target_link_libraries(${name} PRIVATE wavora)
   set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN/../lib" BUILD_WITH_INSTALL_RPATH ON)
+  install(CODE "set(kit_program \"${CMAKE_INSTALL_BINDIR}/${name}\")
+    set(kit_lib_dir \"${CMAKE_INSTALL_LIBDIR}\")
+    set(kit_implicit_link_dirs \"${CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES}\")
+    include(\"${PROJECT_SOURCE_DIR}/cmake/KitInstallRunPath.cmake\")" COMPONENT tools)
 endfunction()
 
 # A GoogleTest executable: lands in build/tests, links the run-a-program
