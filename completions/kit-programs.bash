@@ -1,6 +1,7 @@
 # Bash completion for the programs of the 8-bit kit. This one file serves
 # every program: it is installed once under each program's name, where
-# bash-completion loads it when that program is first completed.
+# bash-completion loads it when that program is first completed, and
+# registers the completion for the name it is installed under.
 
 _kit_programs()
 {
@@ -28,4 +29,4 @@ _kit_programs()
         mapfile -t COMPREPLY < <(compgen -f -- "$cur")
     fi
 }
-complete -o filenames -F _kit_programs romdis quorel zlister diskpull statekss nsfwave nsflog bincut
+complete -o filenames -F _kit_programs "${BASH_SOURCE[0]##*/}"

@@ -37,4 +37,4 @@ kit_add_man_page(nsd.5)
 
 # A C program that renders a song through the installed library.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/render-song DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
-  COMPONENT development)
+  COMPONENT development PATTERN demo.sh EXCLUDE)
