@@ -35,13 +35,19 @@ endfunction()
 
 # Links a program against the kit's sound library. Only such programs carry a
 # library search path, relative to the program itself: ../lib, which holds in
-# the build tree as it does in an install to a prefix. An install whose
-# library folder the system searches anyway (a package for /usr) drops it.
-# A program without one never looks for libraries in odd places, such as the
-# current directory where it may be writing files.
+# the build tree and in an install to a prefix, and the install's library
+# folder where GNUInstallDirs chose another (lib64, for instance). An install
+# whose library folder the system searches anyway (a package for /usr) drops
+# the path. A program without one never looks for libraries in odd places,
+# such as the current directory where it may be writing files.
 function(kit_link_sound_library name)
   target_link_libraries(${name} PRIVATE wavora)
-  set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN/../lib" BUILD_WITH_INSTALL_RPATH ON)
+  file(RELATIVE_PATH lib_from_bin ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
+  set(search_path "$ORIGIN/../lib")
+  if(NOT lib_from_bin STREQUAL "../lib")
+    string(APPEND search_path ":$ORIGIN/${lib_from_bin}")
+  endif()
+  set_target_properties(${name} PROPERTIES INSTALL_RPATH "${search_path}" BUILD_WITH_INSTALL_RPATH ON)
   install(CODE "set(kit_program \"${CMAKE_INSTALL_BINDIR}/${name}\")
     set(kit_lib_dir \"${CMAKE_INSTALL_LIBDIR}\")
     set(kit_implicit_link_dirs \"${CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES}\")
