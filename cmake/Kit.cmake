@@ -28,9 +28,25 @@ function(kit_add_man_page page)
     set(M_COMPONENT tools)
   endif()
   get_filename_component(path ${page} ABSOLUTE)
+  get_filename_component(page_name ${page} NAME)
   string(REGEX MATCH "[1-9]$" section ${page})
-  install(FILES ${path} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT ${M_COMPONENT})
+  set(man_dir ${CMAKE_INSTALL_MANDIR}/man${section})
+  install(FILES ${path} DESTINATION ${man_dir} COMPONENT ${M_COMPONENT})
   set_property(GLOBAL APPEND PROPERTY KIT_MAN_PAGES ${path})
+  # A library page names its functions (.Nm lines); each name gets a link to
+  # the page, so that `man TUNEBOX_Render` finds it.
+  if(section STREQUAL 3)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
+    file(STRINGS ${path} names REGEX "^\\.Nm [A-Za-z_0-9]+")
+    if(NOT IS_ABSOLUTE ${man_dir})
+      set(man_dir "\${CMAKE_INSTALL_PREFIX}/${man_dir}")
+    endif()
+    foreach(name ${names})
+      string(REGEX REPLACE "^\\.Nm ([A-Za-z_0-9]+).*" "\\1" name "${name}")
+      install(CODE "file(CREATE_LINK ${page_name} \"\$ENV{DESTDIR}${man_dir}/${name}.${section}\" SYMBOLIC)"
+              COMPONENT ${M_COMPONENT})
+    endforeach()
+  endif()
 endfunction()
 
 # Links a program against the kit's sound library. Only such programs carry a

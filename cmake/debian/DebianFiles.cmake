@@ -1,6 +1,7 @@
 # Run by CPack after it has installed each package's files into its staging
-# folder: compresses the manual pages and adds the copyright file and the
-# changelog that every Debian package carries in /usr/share/doc/<package>.
+# folder: compresses the manual pages (links to a page then name the
+# compressed page) and adds the copyright file and the changelog that every
+# Debian package carries in /usr/share/doc/<package>.
 foreach(component tools runtime development)
   string(TOUPPER ${component} upper)
   set(package ${CPACK_DEBIAN_${upper}_PACKAGE_NAME})
@@ -10,7 +11,13 @@ foreach(component tools runtime development)
   endif()
   file(GLOB pages ${root}/share/man/man*/*.[1-9])
   foreach(page ${pages})
-    execute_process(COMMAND gzip -9nf ${page} COMMAND_ERROR_IS_FATAL ANY)
+    if(IS_SYMLINK ${page})
+      file(READ_SYMLINK ${page} target)
+      file(REMOVE ${page})
+      file(CREATE_LINK ${target}.gz ${page}.gz SYMBOLIC)
+    else()
+      execute_process(COMMAND gzip -9nf ${page} COMMAND_ERROR_IS_FATAL ANY)
+    endif()
   endforeach()
   set(doc ${root}/share/doc/${package})
   file(MAKE_DIRECTORY ${doc})

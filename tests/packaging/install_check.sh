@@ -18,7 +18,7 @@ fail() { echo "FAIL: $*"; status=1; }
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for file in include/wavora/tunebox.h "$libdir"/libwavora.so.1 "$libdir"/libwavora.so "$libdir"/pkgconfig/wavora.pc \
-            "$libdir"/cmake/Wavora/WavoraConfig.cmake share/man/man3/wavora.3 share/man/man5/nsd.5 \
+            "$libdir"/cmake/Wavora/WavoraConfig.cmake share/man/man3/wavora.3 share/man/man3/TUNEBOX_Render.3 share/man/man5/nsd.5 \
             share/man/man5/quorel-object.5 share/doc/8bit-kit/README.md \
             share/doc/8bit-kit/examples/render-song/render_song.c; do
   [ -e "$prefix/$file" ] || fail "not installed: $file"
@@ -52,7 +52,7 @@ same_samples() {  # WAV file written by the example, what built it
 example=$prefix/share/doc/8bit-kit/examples/render-song
 export PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
 # shellcheck disable=SC2046,SC2086  # the flags are lists of words
-cc -std=c99 -Wall -Wextra -Werror $cflags "$example/render_song.c" $(pkg-config --cflags --libs wavora) \
+cc -std=c99 -pedantic -Wall -Wextra -Werror $cflags "$example/render_song.c" $(pkg-config --cflags --libs wavora) \
   -o "$scratch/render_song_pc"
 LD_LIBRARY_PATH=$prefix/$libdir "$scratch/render_song_pc" "$song" "$scratch/pc.wav" 2
 same_samples "$scratch/pc.wav" "pkg-config build"

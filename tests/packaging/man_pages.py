@@ -9,6 +9,9 @@
       options of each page's synopsis and option list are those of the
       program's usage text, of its synopsis in the README and of its bash
       completion.
+  man_pages.py library HEADER PAGE
+      every function the header exports is named, and declared in the
+      synopsis, of the library's page, and the page names no other.
 """
 import os
 import re
@@ -121,16 +124,35 @@ def options(bin_dir, readme, completion, programs, pages):
                 fail(f"{page}: options {sorted(listed)}, {source} of {program}: {sorted(found)}")
 
 
+def library(header, page):
+    exported = set(re.findall(r"TUNEBOX_API[^(]*?\b(\w+)\(", open(header, encoding="utf-8").read()))
+    named, declared, section = set(), set(), None
+    for line in open(page, encoding="utf-8"):
+        if line.startswith(".Sh "):
+            section = line[4:].strip()
+        if section == "NAME" and line.startswith(".Nm "):
+            named.add(line.split()[1])
+        if section == "SYNOPSIS" and line.startswith(".Fn "):
+            declared.add(line.split()[1])
+    if not exported:
+        fail(f"{header}: no exported function found")
+    for what, found in (("NAME", named), ("SYNOPSIS", declared)):
+        if found != exported:
+            fail(f"{page}: {what} has {sorted(found)}, {header} exports {sorted(exported)}")
+
+
 def main():
     mode, args = sys.argv[1], sys.argv[2:]
     if mode == "lint":
         lint(args)
+    elif mode == "library":
+        library(*args)
     else:
         bin_dir, readme, completion, programs = args[:4]
         options(bin_dir, readme, completion, programs.split(","), args[4:])
     if failures:
         sys.exit(1)
-    print("all pages agree")
+    print("all checks pass")
 
 
 main()
