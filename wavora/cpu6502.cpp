@@ -80,6 +80,10 @@ void Cpu6502::interrupt(uint16_t vector)
 
 bool Cpu6502::idleUntil(Cycle until)
 {
+    if (lines.attention() >= until) {
+        time = std::max(time, until);
+        return false;
+    }
     const bool irq = !(regs.p & I) && lines.irqFrom() < until;
     const Cycle to = irq ? std::max(time, lines.irqFrom()) : until;
     while (lines.dmaAt() < to) lines.takeDma();

@@ -125,7 +125,7 @@ void Player::advanceTo(Cycle end)
             cpu_.time = until;
         else
             cpu_.idleUntil(until);
-        if (!cpu_.jammed && (cpu_.regs.pc & 0xFFF0) == kTrapPage) returned();
+        if (nmiPlay() && !cpu_.jammed && (cpu_.regs.pc & 0xFFF0) == kTrapPage) returned();
         if (cpu_.time < nextTick_) continue;
         if (recorder_) recorder_->playTick();
         playTick();
@@ -135,6 +135,7 @@ void Player::advanceTo(Cycle end)
     if (recorder_) recorder_->playedUntil(end);
 }
 
+// Only the non-returning INIT scheme has work to do here.
 void Player::returned()
 {
     if (cpu_.regs.pc == kNmiReturnAddress) {
