@@ -139,6 +139,61 @@ TEST(Nsfe, SmallestFileAndDefaults)
     EXPECT_EQ(WAVORA_StartTrack(fourth.handle), 4);
 }
 
+// The region byte of the NSD log an NSFe plays with: 0 NTSC, 1 PAL.
+int regionOf(const std::string& file)
+{
+    TUNEBOX_HANDLE h = TUNEBOX_StartNSD(file.data(), static_cast<uint32_t>(file.size()), 1);
+    if (!h) return -1;
+    TUNEBOX_SetSongNo(h, 1);
+    TUNEBOX_SetFrequency(h, 8000);
+    TUNEBOX_Reset(h);
+    TUNEBOX_Render(h, nullptr, 100);
+    static std::string log;
+    log.clear();
+    TUNEBOX_OutputNSD(h, [](const void* bytes, int count) {
+        log.append(static_cast<const char*>(bytes), static_cast<size_t>(count));
+        return count;
+    });
+    TUNEBOX_Terminate(h);
+    return log.size() > 13 ? log[13] : -1;
+}
+
+TEST(Nsfe, RegionFromInfoAndRegn)
+{
+    struct Row {
+        uint8_t info;  // INFO's region byte
+        std::string regn;
+        int region;
+    } rows[] = {
+        {0, "", 0},  {1, "", 1},  {3, "", 0},  // a dual tune plays NTSC
+        {0, std::string("\2", 1), 1},        // PAL only
+        {1, std::string("\1", 1), 0},        // regn wins over INFO
+        {0, std::string("\3\1", 2), 1},     // both, PAL preferred
+        {0, std::string("\3\2", 2), 0},     // the Dendy preferred but not supported: NTSC
+        {0, std::string("\4", 1), 1},        // Dendy only: played as PAL
+    };
+    for (const Row& row : rows) {
+        std::string info = infoOf(steady);
+        info[6] = static_cast<char>(row.info);
+        const std::string regn = row.regn.empty() ? "" : chunk("regn", row.regn);
+        EXPECT_EQ(regionOf("NSFE" + chunk("INFO", info) + chunk("DATA", programOf(steady)) + regn + chunk("NEND", "")),
+                  row.region)
+            << int(row.info) << " " << row.regn.size();
+    }
+}
+
+TEST(Nsfe, BankChunkTurnsBankingOnEvenEmpty)
+{
+    // With every bank 0, each window holds the program's first 4 KB, where
+    // steady_notes keeps its code: the pulse song plays as in the NSF.
+    Opened nsf(steady), banked("NSFE" + chunk("INFO", infoOf(steady)) + chunk("BANK", "") +
+                               chunk("DATA", programOf(steady)) + chunk("NEND", ""));
+    ASSERT_NE(banked.handle, nullptr);
+    EXPECT_EQ(render(nsf.handle, 1, 1.0), render(banked.handle, 1, 1.0));
+    // The DMC song's sample at $C000 is bank 0's bytes there, not the sample.
+    EXPECT_NE(render(nsf.handle, 5, 1.0), render(banked.handle, 5, 1.0));
+}
+
 TEST(Nsf, HeaderTextsAndStartSong)
 {
     Opened nsf(steady);
