@@ -125,7 +125,7 @@ void Player::advanceTo(Cycle end)
             cpu_.time = until;
         else
             cpu_.idleUntil(until);
-        if (nmiPlay() && !cpu_.jammed && (cpu_.regs.pc & 0xFFF0) == kTrapPage) returned();
+        if (nmiPlay() && idle() && !cpu_.jammed) returned();
         if (cpu_.time < nextTick_) continue;
         if (recorder_) recorder_->playTick();
         playTick();

@@ -65,7 +65,9 @@ private:
     // Where a non-returning INIT song stands.
     enum class Stage { FirstInit, Running };
 
-    bool idle() const { return cpu_.jammed || cpu_.regs.pc == kReturnAddress; }
+    // Jammed, or in the trap page: a routine has returned (or the song has
+    // jumped there, where nothing runs).
+    bool idle() const { return cpu_.jammed || (cpu_.regs.pc & 0xFFF0) == kTrapPage; }
     bool nmiPlay() const { return header_.nsf2Flags & NsfHeader::NonReturningInit; }
     Cycle tickTime(int64_t tick) const;
     void call(uint16_t address);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 
 #include "cpu6502.h"
 #include "memory_map.h"
@@ -255,6 +256,24 @@ TEST(Nsf2, PlaysFromTheTimerInterrupt)
     // INIT's STA $401D ends at cycle 18; the handler's STA $4011 ends 26
     // cycles after the interrupt begins.
     EXPECT_EQ(writes[0].cycle, 18 + 29830 + 26);
+}
+
+TEST(Nsf2, SongsThatJumpIntoThePlayersTrapsEndInBoundedTime)
+{
+    // INIT: CLI; JMP $3FF4 (the NMI wrapper's return), in a plain song and
+    // in one with the NMI scheme; BRK through a vector into the trap page.
+    for (uint8_t flags : {0x00, 0x30}) {
+        for (int target : {0x3FF4, 0x3FF7, 0x3FF0}) {
+            NsfImage image;
+            image.program = code({0x58, 0x4C, target & 0xFF, target >> 8});
+            std::string bytes = image.bytes();
+            bytes[5] = 2;
+            bytes[0x7C] = static_cast<char>(flags);
+            const auto start = std::chrono::steady_clock::now();
+            cpuLog(bytes, 1, 2.0);
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << int(flags) << " " << target;
+        }
+    }
 }
 
 }  // namespace
