@@ -78,18 +78,24 @@ void Cpu6502::interrupt(uint16_t vector)
     regs.pc = static_cast<uint16_t>(low | read(static_cast<uint16_t>(vector + 1)) << 8);
 }
 
-bool Cpu6502::idleUntil(Cycle until)
+void Cpu6502::returnFromInterrupt()
+{
+    regs.p = static_cast<uint8_t>((pull() & ~B) | U);
+    const uint8_t low = pull();
+    regs.pc = static_cast<uint16_t>(low | pull() << 8);
+}
+
+void Cpu6502::idleUntil(Cycle until)
 {
     if (lines.attention() >= until) {
         time = std::max(time, until);
-        return false;
+        return;
     }
     const bool irq = !(regs.p & I) && lines.irqFrom() < until;
     const Cycle to = irq ? std::max(time, lines.irqFrom()) : until;
     while (lines.dmaAt() < to) lines.takeDma();
     time = std::max(time, to);
     if (irq) interrupt(kIrqVector);
-    return irq;
 }
 
 void Cpu6502::pushReturnTo(uint16_t address)
@@ -273,12 +279,7 @@ int Cpu6502::step()
         r.pc = static_cast<uint16_t>((low | pull() << 8) + 1);
         break;
     }
-    case Op::RTI: {
-        r.p = static_cast<uint8_t>((pull() & ~B) | U);
-        const uint8_t low = pull();
-        r.pc = static_cast<uint16_t>(low | pull() << 8);
-        break;
-    }
+    case Op::RTI: returnFromInterrupt(); break;
     case Op::BRK: {
         ++r.pc;  // BRK skips the byte after it
         push(static_cast<uint8_t>(r.pc >> 8));

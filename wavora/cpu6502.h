@@ -50,10 +50,12 @@ public:
     // The interrupt sequence: PC and P (B clear) pushed, I set, PC from
     // `vector`; 7 cycles.
     void interrupt(uint16_t vector);
+    // RTI: P, then PC, pulled from the stack; 6 cycles.
+    void returnFromInterrupt();
     // Time passes without instructions up to `until` (the player's idle
     // loop), passing DMA fetches; with I clear, an IRQ requested before
-    // `until` ends the wait at its cycle and is taken (true).
-    bool idleUntil(Cycle until);
+    // `until` ends the wait at its cycle and is taken.
+    void idleUntil(Cycle until);
 
 private:
     uint8_t read(uint16_t address) { return memory_.read(address, time); }

@@ -143,10 +143,8 @@ void Player::returned()
         cpu_.regs.a = savedRegisters_.a;
         cpu_.regs.x = savedRegisters_.x;
         cpu_.regs.y = savedRegisters_.y;
-        cpu_.regs.p = static_cast<uint8_t>((memory_.read(0x100 | ++cpu_.regs.s, cpu_.time) & ~Cpu6502::B) | Cpu6502::U);
-        const uint8_t low = memory_.read(0x100 | ++cpu_.regs.s, cpu_.time);
-        cpu_.regs.pc = static_cast<uint16_t>(low | memory_.read(0x100 | ++cpu_.regs.s, cpu_.time) << 8);
         cpu_.time += 6;
+        cpu_.returnFromInterrupt();
         inNmi_ = false;
     } else if (cpu_.regs.pc == kReturnAddress && stage_ == Stage::FirstInit) {
         // The first INIT has returned: the NMI starts, and INIT runs again.
