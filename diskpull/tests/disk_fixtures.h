@@ -20,6 +20,7 @@ struct Layout {
     unsigned rootEntries;
     unsigned totalSectors;
     unsigned sectorsPerFat;
+    unsigned reservedSectors = 1;
 };
 
 constexpr Layout layout720{512, 2, 2, 112, 1440, 3};  // double-sided 720 KB disk
@@ -51,7 +52,9 @@ struct Entry {
 class HandImage {
 public:
     explicit HandImage(const Layout& layout = layout720);
+    // Entry `index` of the root directory, or of the directory cluster given.
     void setEntry(unsigned index, const Entry& entry);
+    void setEntry(uint16_t cluster, unsigned index, const Entry& entry);
     void setFat(uint16_t cluster, uint16_t value);
     void setCluster(uint16_t cluster, const std::string& data);
     // An entry whose data fills clusters first, first + 1, ... chained in
@@ -62,9 +65,10 @@ public:
     const std::string& bytes() const { return bytes_; }
 
 private:
+    void putEntry(size_t at, const Entry& entry);
     Layout layout_;
     std::string bytes_;
-    long dataStart_;
+    size_t fatStart_, rootStart_, dataStart_, clusterSize_;
 };
 
 // A boot sector alone (zero-padded to 512 bytes).
@@ -83,6 +87,10 @@ struct ToolStep {
 // A FAT12 image of the layout made with mkfs.fat and filled by mcopy and
 // mdel, step by step. The tools run with the time zone `tz`.
 std::string fatToolImage(const Layout& layout, const std::vector<ToolStep>& steps, const std::string& tz);
+
+// The image disk.dsk that a shell script makes with the FAT tools from the
+// input files given, in a fresh directory, with the environment given.
+std::string scriptImage(const std::string& script, const kit::Files& inputs, const std::vector<std::string>& env);
 
 // Data that tells every byte of every file apart.
 std::string patternData(size_t size, int seed);
