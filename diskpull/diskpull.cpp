@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
         for (int p = 0; p < patternCount; ++p) buildPattern(argv[firstPatternWord + p], patterns.get() + p * patternSize);
     }
 
-    const Selection selection{patterns.get(), patternCount, selectAll, recursive};
+    // "-d" as the last word selects nothing, so no folder is made either.
+    const Selection selection{patterns.get(), patternCount, selectAll, recursive && firstPatternWord <= argc};
     extractDirectory(readRootDirectory(), selection, "", 0);
     closeImage();
     return 0;

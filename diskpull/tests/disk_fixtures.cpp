@@ -91,7 +91,17 @@ void HandImage::setCluster(uint16_t cluster, const std::string& data) {
 void HandImage::addFile(unsigned index, Entry entry, const std::string& data) {
     entry.size = static_cast<uint32_t>(data.size());
     setEntry(index, entry);
-    uint16_t c = entry.cluster;
+    putChain(entry.cluster, data);
+}
+
+void HandImage::addFile(uint16_t directoryCluster, unsigned index, Entry entry, const std::string& data) {
+    entry.size = static_cast<uint32_t>(data.size());
+    setEntry(directoryCluster, index, entry);
+    putChain(entry.cluster, data);
+}
+
+void HandImage::putChain(uint16_t first, const std::string& data) {
+    uint16_t c = first;
     for (size_t at = 0; at < data.size(); at += clusterSize_, ++c) {
         setCluster(c, data.substr(at, clusterSize_));
         setFat(c, at + clusterSize_ < data.size() ? static_cast<uint16_t>(c + 1) : 0xFFF);
@@ -139,6 +149,19 @@ std::string patternData(size_t size, int seed) {
 
 std::string padded(const std::string& data, uint32_t size) { return data + std::string((256 - size % 256) % 256, '\0'); }
 std::string padded(const std::string& data) { return padded(data, static_cast<uint32_t>(data.size())); }
+
+kit::Case pull(std::string name, std::vector<std::string> args, const std::string& image, std::string out,
+               kit::Files written, int status, std::string err) {
+    kit::Case c;
+    c.name = std::move(name);
+    c.run.args = std::move(args);
+    c.run.files = {{"d.dsk", image}};
+    c.expect.out = banner + std::move(out);
+    c.expect.err = std::move(err);
+    c.expect.status = status;
+    c.expect.written = std::move(written);
+    return c;
+}
 
 const std::string banner = "diskpull version 1.0\n";
 

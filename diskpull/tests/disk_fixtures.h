@@ -58,14 +58,16 @@ public:
     void setFat(uint16_t cluster, uint16_t value);
     void setCluster(uint16_t cluster, const std::string& data);
     // An entry whose data fills clusters first, first + 1, ... chained in
-    // order and ended with 0xFFF.
+    // order and ended with 0xFFF, in the root or in the directory cluster given.
     void addFile(unsigned index, Entry entry, const std::string& data);
+    void addFile(uint16_t directoryCluster, unsigned index, Entry entry, const std::string& data);
     void resize(size_t size) { bytes_.resize(size); }
     std::string& bytes() { return bytes_; }
     const std::string& bytes() const { return bytes_; }
 
 private:
     void putEntry(size_t at, const Entry& entry);
+    void putChain(uint16_t first, const std::string& data);
     Layout layout_;
     std::string bytes_;
     size_t fatStart_, rootStart_, dataStart_, clusterSize_;
@@ -97,6 +99,11 @@ std::string patternData(size_t size, int seed);
 // The data followed by the zero tail for a file whose entry claims `size`.
 std::string padded(const std::string& data, uint32_t size);
 std::string padded(const std::string& data);
+
+// A case that runs diskpull on the image d.dsk with these arguments and
+// expects the banner and then `out` on standard output.
+kit::Case pull(std::string name, std::vector<std::string> args, const std::string& image, std::string out,
+               kit::Files written = {}, int status = 0, std::string err = "");
 
 // Standard-output pieces.
 extern const std::string banner;

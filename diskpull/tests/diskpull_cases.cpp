@@ -10,6 +10,7 @@ using disk::banner;
 using disk::Entry;
 using disk::HandImage;
 using disk::padded;
+using disk::pull;
 using disk::truncatedLine;
 using kit::Case;
 
@@ -69,19 +70,6 @@ std::pair<std::string, kit::Files> extracted(const std::vector<std::string>& hos
         result.second[dir + e.host] = padded(e.data);
     }
     return result;
-}
-
-Case pull(std::string name, std::vector<std::string> args, const std::string& image, std::string out,
-          kit::Files written = {}, int status = 0, std::string err = "") {
-    Case c;
-    c.name = std::move(name);
-    c.run.args = std::move(args);
-    c.run.files = {{"d.dsk", image}};
-    c.expect.out = banner + std::move(out);
-    c.expect.err = std::move(err);
-    c.expect.status = status;
-    c.expect.written = std::move(written);
-    return c;
 }
 
 // Pulls the sample's entries with these host names, for these wildcards.
