@@ -9,10 +9,12 @@ namespace disk {
 
 std::map<std::string, HostFileState> filesIn(const std::string& dir) {
     std::map<std::string, HostFileState> files;
-    for (const auto& item : std::filesystem::directory_iterator(dir)) {
+    for (const auto& item : std::filesystem::recursive_directory_iterator(dir)) {
+        if (!item.is_regular_file()) continue;
         struct stat st {};
         stat(item.path().c_str(), &st);
-        files[item.path().filename().string()] = {kit::readFile(item.path().string()), st.st_mtime};
+        files[std::filesystem::relative(item.path(), dir).string()] = {kit::readFile(item.path().string()),
+                                                                        st.st_mtime};
     }
     return files;
 }

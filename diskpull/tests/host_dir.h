@@ -1,5 +1,5 @@
-// What diskpull left in a destination directory given with "-d": the files
-// with their bytes and modification times.
+// What diskpull left in a destination directory given with "-d": the files,
+// those in folders included, with their bytes and modification times.
 #pragma once
 
 #include <ctime>
@@ -13,6 +13,7 @@ struct HostFileState {
     std::time_t mtime;
 };
 
+// Keyed by the path below `dir`, e.g. "games/old/a.bas".
 std::map<std::string, HostFileState> filesIn(const std::string& dir);
 
 }  // namespace disk
