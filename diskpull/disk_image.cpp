@@ -21,6 +21,8 @@ unsigned char clusterBuffer[maxClusterSize];  // all file data passes through he
 // one read.
 char imageBuffer[16 * 1024];
 
+constexpr long maxFat12Clusters = 4084;  // a disk with more has a 16-bit FAT
+
 // Entries 0 to 65535 are all a chain can look up; a FAT copy that the boot
 // sector makes larger is read no further.
 constexpr size_t fatBytesUsed = 3 * 65536 / 2;
@@ -49,28 +51,39 @@ size_t readAt(long offset, unsigned char* buffer, size_t count) {
     return got;
 }
 
+// The number of clusters in the data area, negative when the system area
+// claims more sectors than the disk has.
+long dataClusters(const unsigned char* boot, const Geometry& g) {
+    // Disks of more than 65535 sectors keep the count in the long field.
+    const long totalSectors = word(boot + 0x13) != 0 ? word(boot + 0x13) : doubleWord(boot + 0x20);
+    const long sectorsPerCluster = boot[0x0D];
+    return sectorsPerCluster == 0 ? 0 : (totalSectors - g.dataStart / sectorSize) / sectorsPerCluster;
+}
+
 }  // namespace
 
 bool isValidBootSector(const unsigned char* boot) {
-    return word(boot + 0x0B) == sectorSize && isPowerOfTwo(boot[0x0D]) && boot[0x0D] <= maxSectorsPerCluster;
+    if (word(boot + 0x0B) != sectorSize || !isPowerOfTwo(boot[0x0D]) || boot[0x0D] > maxSectorsPerCluster)
+        return false;
+    // More clusters than 12 bits can number, and a FAT with room for 16 bits
+    // each: the disk has a 16-bit FAT, which this program does not read.
+    const Geometry g = computeGeometry(boot);
+    const long clusters = dataClusters(boot, g);
+    return clusters <= maxFat12Clusters || g.fatSize < 2 * (clusters + 2);
 }
 
 Geometry computeGeometry(const unsigned char* boot) {
     // A count of 0 reserved sectors still leaves the boot sector in front.
     const long reserved = std::max(1u, word(boot + 0x0E));
     const long fatCopies = boot[0x10], rootEntries = word(boot + 0x11), sectorsPerFat = word(boot + 0x16);
-    // Disks of more than 65535 sectors keep the count in the long field.
-    const long totalSectors = word(boot + 0x13) != 0 ? word(boot + 0x13) : doubleWord(boot + 0x20);
-    const long sectorsPerCluster = boot[0x0D];
     Geometry g;
     g.fatSize = static_cast<unsigned>(sectorsPerFat) * sectorSize;
     g.rootStart = (reserved + fatCopies * sectorsPerFat) * sectorSize;
     g.dataStart = g.rootStart + rootEntries * 32;
-    g.clusterSize = static_cast<unsigned>(sectorsPerCluster) * sectorSize;
+    g.clusterSize = boot[0x0D] * sectorSize;
     // Fewer sectors than the system area wrap round in 16 bits; more clusters
     // than cluster numbers stop at the last number.
-    const long highest = sectorsPerCluster == 0 ? 0 : (totalSectors - g.dataStart / sectorSize) / sectorsPerCluster + 1;
-    g.highestCluster = static_cast<uint16_t>(std::min(highest, 0xFFFFL));
+    g.highestCluster = static_cast<uint16_t>(std::min(dataClusters(boot, g) + 1, 0xFFFFL));
     return g;
 }
 

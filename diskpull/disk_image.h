@@ -18,8 +18,9 @@ struct Geometry {
     uint16_t highestCluster;  // highest cluster number a chain may visit
 };
 
-// The one test an image must pass: 512 bytes per sector and a power of two
-// from 1 to 64 sectors per cluster.
+// The test an image must pass: 512 bytes per sector, a power of two from 1
+// to 64 sectors per cluster, and no sign of a 16-bit FAT (more than 4084
+// clusters with a FAT large enough to number them in 16 bits).
 bool isValidBootSector(const unsigned char* boot);
 // The reserved sectors (at least the boot sector itself), the FAT copies and
 // the root directory, in that order, then the data area.

@@ -112,6 +112,26 @@ TEST(DiskpullGeometry, OnlySectorAndClusterSizeAreTested) {
     }
 }
 
+// A disk with more clusters than 12 bits number and a FAT with room for 16
+// bits each is refused; a FAT too small for that is read in 12 bits.
+TEST(DiskpullGeometry, SixteenBitFatRefused) {
+    struct Row { disk::Layout layout; bool valid; };
+    const Row rows[] = {
+        {{512, 4, 2, 512, 32768, 32}, false},   // 8167 clusters, FAT of 16 KB
+        {{512, 1, 1, 112, 4110, 17}, false},    // 4085 clusters, FAT of 8.5 KB
+        {{512, 1, 1, 112, 4105, 12}, true},     // 4085 clusters, FAT of 6 KB
+        {{512, 1, 2, 112, 4116, 12}, true},     // 4084 clusters
+        {{512, 1, 1, 16, 4093, 16}, true},      // 4075 clusters, FAT of 8 KB
+        {{512, 1, 2, 224, 65535, 12}, true},    // 65496 clusters, FAT of 6 KB
+        {{512, 64, 1, 512, 300000, 2}, true},   // 4686 clusters, FAT of 1 KB
+    };
+    for (const Row& row : rows) {
+        const std::string boot = disk::bootSector(row.layout);
+        EXPECT_EQ(isValidBootSector(reinterpret_cast<const unsigned char*>(boot.data())), row.valid)
+            << row.layout.totalSectors << " " << row.layout.sectorsPerFat;
+    }
+}
+
 std::string patternOf(const char* wildcard) {
     unsigned char pattern[patternSize + 1];
     std::memset(pattern, '#', sizeof pattern);

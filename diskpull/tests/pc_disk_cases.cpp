@@ -148,6 +148,18 @@ TEST_P(DiskpullPcDisk, TreeAsMcopyExtractsIt) {
 INSTANTIATE_TEST_SUITE_P(Geometries, DiskpullPcDisk, testing::ValuesIn(geometries),
                          [](const testing::TestParamInfo<PcGeometry>& info) { return info.param.name; });
 
+// A disk with a 16-bit FAT is refused as no image this program reads.
+TEST(DiskpullPcDisk, SixteenBitFatRefused) {
+    kit::Case c;
+    c.run.args = {"d.dsk", "-r"};
+    c.run.files = {{"d.dsk", disk::scriptImage("mkfs.fat -C -F 16 -S 512 -s 4 -i 12345678 disk.dsk 16384 >/dev/null\n"
+                                               "echo data > in && mcopy -i disk.dsk in ::IN.TXT\n",
+                                               {}, {})}};
+    c.expect.out = disk::banner + "diskpull: d.dsk does not seem to be a valid (MSX-DOS) diskimage\n";
+    c.expect.status = 2;
+    kit::checkCase("diskpull", c);
+}
+
 // Without "-r" only the root's files come out: no label, no long-name piece,
 // no deleted entry and no subdirectory becomes a file.
 TEST(DiskpullPcDisk, RootFilesOnlyWithoutR) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using disk::arrowLine;
 using disk::Entry;
@@ -234,6 +235,24 @@ INSTANTIATE_TEST_SUITE_P(Tree, DiskpullSubdirectoryCase, testing::ValuesIn(treeC
 INSTANTIATE_TEST_SUITE_P(Hostile, DiskpullSubdirectoryCase, testing::ValuesIn(hostileCases()), KIT_CASE_NAME);
 INSTANTIATE_TEST_SUITE_P(Names, DiskpullSubdirectoryCase, testing::Values(pathNameCase(), depthCase()),
                          KIT_CASE_NAME);
+
+// A link of the folder's name, even one to a folder, is not followed: the
+// files would land outside the destination.
+TEST(DiskpullSubdirectoryLink, NotFollowed) {
+    kit::TempDir imageDir, outDir, elsewhere;
+    kit::writeFile(imageDir.file("d.dsk"), treeImage().bytes());
+    ASSERT_EQ(symlink(elsewhere.path().c_str(), outDir.file("games").c_str()), 0);
+    kit::Run run;
+    run.args = {imageDir.file("d.dsk"), "-r", "-d", outDir.path()};
+    const kit::Result r = kit::runProgram("diskpull", run);
+    kit::Expected expect;
+    expect.out = disk::banner + disk::diskLine(imageDir.file("d.dsk")) + "Directory: " + outDir.path() + "\n" +
+                 outcome({rootLine, gamesLine, afterLine}).first;
+    expect.err = "diskpull: games: File exists\n";
+    kit::expectResult(r, expect);
+    EXPECT_TRUE(disk::filesIn(elsewhere.path()).empty());
+    EXPECT_EQ(disk::filesIn(outDir.path()).size(), 2u);
+}
 
 // Folders get the time of their directory entry, once their files are in.
 TEST(DiskpullSubdirectoryTime, FolderTimeFromItsEntry) {
