@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // One 32-byte directory entry, field by field as it lies on the disk.
-// readEntry fills it from the image's little-endian bytes.
+// decodeEntry fills it from the image's little-endian bytes.
 struct de {
     unsigned char name[8];      // blank-padded; 0x00 = empty entry, 0xE5 = deleted
     unsigned char ext[3];       // blank-padded
