@@ -2,6 +2,8 @@
 
 #include "kit_harness.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -17,6 +19,17 @@ std::map<std::string, HostFileState> filesIn(const std::string& dir) {
                                                                         st.st_mtime};
     }
     return files;
+}
+
+void expectFilesIn(const std::string& dir, const std::map<std::string, HostFileState>& expected) {
+    const auto written = filesIn(dir);
+    ASSERT_EQ(written.size(), expected.size());
+    for (const auto& [host, state] : expected) {
+        const auto it = written.find(host);
+        ASSERT_NE(it, written.end()) << host;
+        EXPECT_EQ(it->second.data, state.data) << host;
+        EXPECT_EQ(it->second.mtime, state.mtime) << host;
+    }
 }
 
 }  // namespace disk

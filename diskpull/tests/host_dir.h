@@ -16,4 +16,8 @@ struct HostFileState {
 // Keyed by the path below `dir`, e.g. "games/old/a.bas".
 std::map<std::string, HostFileState> filesIn(const std::string& dir);
 
+// Adds a test failure unless `dir` holds exactly these files, with these
+// bytes and times.
+void expectFilesIn(const std::string& dir, const std::map<std::string, HostFileState>& expected);
+
 }  // namespace disk

@@ -50,45 +50,32 @@ TEST(DiskpullFat12, EntriesOutsideTheBufferReadAsZeroAndAreNotWritten) {
 }
 
 TEST(DiskpullGeometry, FromTheBootSector) {
-    struct Row { disk::Layout layout; unsigned fatSize; int32_t root, data; uint16_t highest; };
+    struct Row { disk::Layout layout; unsigned fatSize; long root, data; unsigned clusterSize; uint16_t highest; };
     const Row rows[] = {
-        {disk::layout720, 1536, 3584, 7168, 714},
-        {disk::layout360, 1024, 2560, 6144, 355},
-        {{512, 2, 1, 16, 100, 0}, 0, 512, 1024, 50},
+        {disk::layout720, 1536, 3584, 7168, 1024, 714},
+        {disk::layout360, 1024, 2560, 6144, 1024, 355},
+        {{512, 2, 1, 16, 100, 0}, 0, 512, 1024, 1024, 50},
         // Fewer sectors than the system area: the count wraps in 16 bits.
-        {{512, 2, 2, 112, 0, 3}, 1536, 3584, 7168, 65530},
-        {{512, 2, 255, 0xFFFF, 0xFFFF, 255}, 130560, 33293312, 35390432, 63744},
+        {{512, 2, 2, 112, 0, 3}, 1536, 3584, 7168, 1024, 65530},
+        {{512, 2, 255, 0xFFFF, 0xFFFF, 255}, 130560, 33293312, 35390432, 1024, 63744},
+        // A PC's 1.44 MB disk: one sector per cluster, 9 sectors per FAT.
+        {{512, 1, 2, 224, 2880, 9}, 4608, 9728, 16896, 512, 2848},
+        {{512, 4, 2, 112, 2880, 3, 4}, 1536, 5120, 8704, 2048, 716},
+        // 0 reserved sectors: the boot sector is there all the same.
+        {{512, 2, 2, 112, 1440, 3, 0}, 1536, 3584, 7168, 1024, 714},
+        {{512, 64, 1, 512, 0xFFFF, 1, 8}, 512, 4608, 20992, 32768, 1024},
+        // Sectors per FAT take the whole word; offsets beyond 32 bits, and a
+        // system area larger than the disk wraps the highest cluster round.
+        {{512, 8, 2, 16, 60000, 0x1234, 3}, 2385920, 4773376, 4773888, 4096, 6335},
+        {{512, 1, 255, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, 33553920, 8589803520, 8591900640, 512, 61697},
+        // More than 65535 sectors: the count from the long field.
+        {{512, 64, 2, 512, 80000, 4}, 2048, 4608, 20992, 32768, 1250},
+        {{512, 1, 2, 512, 0xFFFFFFFF, 12}, 6144, 12800, 29184, 512, 0xFFFF},
     };
     for (const Row& row : rows) {
         const std::string boot = disk::bootSector(row.layout);
         const Geometry g = computeGeometry(reinterpret_cast<const unsigned char*>(boot.data()));
         EXPECT_EQ(g.fatSize, row.fatSize) << row.layout.totalSectors;
-        EXPECT_EQ(g.rootStart, row.root) << row.layout.totalSectors;
-        EXPECT_EQ(g.dataStart, row.data) << row.layout.totalSectors;
-        EXPECT_EQ(g.highestCluster, row.highest) << row.layout.totalSectors;
-    }
-}
-
-TEST(DiskpullGeometry, ReservedSectorsClusterSizeAndLongCounts) {
-    struct Row { disk::Layout layout; long root, data; unsigned clusterSize; uint16_t highest; };
-    const Row rows[] = {
-        // A PC's 1.44 MB disk: one sector per cluster, 9 sectors per FAT.
-        {{512, 1, 2, 224, 2880, 9}, 9728, 16896, 512, 2848},
-        {{512, 4, 2, 112, 2880, 3, 4}, 5120, 8704, 2048, 716},
-        // 0 reserved sectors: the boot sector is there all the same.
-        {{512, 2, 2, 112, 1440, 3, 0}, 3584, 7168, 1024, 714},
-        {{512, 64, 1, 512, 0xFFFF, 1, 8}, 4608, 20992, 32768, 1024},
-        // Sectors per FAT take the whole word; offsets beyond 32 bits, and a
-        // system area larger than the disk wraps the highest cluster round.
-        {{512, 8, 2, 16, 60000, 0x1234, 3}, 4773376, 4773888, 4096, 6335},
-        {{512, 1, 255, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, 8589803520, 8591900640, 512, 61697},
-        // More than 65535 sectors: the count from the long field.
-        {{512, 64, 2, 512, 80000, 4}, 4608, 20992, 32768, 1250},
-        {{512, 1, 2, 512, 0xFFFFFFFF, 12}, 12800, 29184, 512, 0xFFFF},
-    };
-    for (const Row& row : rows) {
-        const std::string boot = disk::bootSector(row.layout);
-        const Geometry g = computeGeometry(reinterpret_cast<const unsigned char*>(boot.data()));
         EXPECT_EQ(g.rootStart, row.root) << row.layout.totalSectors;
         EXPECT_EQ(g.dataStart, row.data) << row.layout.totalSectors;
         EXPECT_EQ(g.clusterSize, row.clusterSize) << row.layout.totalSectors;

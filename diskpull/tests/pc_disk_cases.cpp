@@ -64,6 +64,8 @@ const std::vector<Step> tree = {
 
 bool isFolder(const Step& s) { return s.host.back() == '/'; }
 
+constexpr long fillTime = 1111111110;
+
 // mkfs.fat, the label, a file that is deleted at the end so that its long
 // and short entries stay behind as deleted ones, the tree, the filler.
 std::string pcImage(const PcGeometry& g) {
@@ -87,7 +89,8 @@ std::string pcImage(const PcGeometry& g) {
     }
     if (g.fill)
         script += "free=$(mdir -i disk.dsk :: | sed -n 's/ bytes free//p' | tr -dc 0-9)\n"
-                  "head -c \"$free\" /dev/urandom > fill\nmcopy -i disk.dsk fill ::FILL.BIN\n";
+                  "head -c \"$free\" /dev/urandom > fill\ntouch -d @" +
+                  std::to_string(fillTime) + " fill\nmcopy -m -i disk.dsk fill ::FILL.BIN\n";
     script += "mdel -i disk.dsk '::Gone Away.tmp'\n";
     return disk::scriptImage(script, inputs, {"TZ=" + zone});
 }
@@ -129,20 +132,10 @@ TEST_P(DiskpullPcDisk, TreeAsMcopyExtractsIt) {
         expect.out += disk::arrowLine("FILL    BIN", "fill.bin");
         const std::string& fill = ref.written.at("ref/FILL.BIN");
         EXPECT_GT(fill.size(), g.kilobytes * 1024 / 2);
-        files["fill.bin"] = {disk::padded(fill), -1};
+        files["fill.bin"] = {disk::padded(fill), fillTime};
     }
     kit::expectResult(r, expect);
-
-    const auto written = disk::filesIn(outDir.path());
-    EXPECT_EQ(written.size(), files.size());
-    for (const auto& [host, state] : files) {
-        const auto it = written.find(host);
-        ASSERT_NE(it, written.end()) << host;
-        EXPECT_EQ(it->second.data, state.data) << host;
-        if (state.mtime != -1) {
-            EXPECT_EQ(it->second.mtime, state.mtime) << host;
-        }
-    }
+    disk::expectFilesIn(outDir.path(), files);
 }
 
 INSTANTIATE_TEST_SUITE_P(Geometries, DiskpullPcDisk, testing::ValuesIn(geometries),
