@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -15,6 +16,8 @@ Claim claims[65536];
 }  // namespace
 
 std::vector<de> readRootDirectory() {
+    // The walk of a run starts here, with no cluster claimed yet.
+    std::fill(std::begin(claims), std::end(claims), Free);
     std::vector<de> entries;
     const Geometry& g = imageGeometry();
     for (uint32_t i = 0; g.rootStart + 32L * i < g.dataStart; ++i) entries.push_back(readEntry(i));

@@ -78,7 +78,8 @@ Geometry computeGeometry(const unsigned char* boot) {
     const long fatCopies = boot[0x10], rootEntries = word(boot + 0x11), sectorsPerFat = word(boot + 0x16);
     Geometry g;
     g.fatSize = static_cast<unsigned>(sectorsPerFat) * sectorSize;
-    g.rootStart = (reserved + fatCopies * sectorsPerFat) * sectorSize;
+    g.fatStart = reserved * sectorSize;
+    g.rootStart = g.fatStart + fatCopies * g.fatSize;
     g.dataStart = g.rootStart + rootEntries * 32;
     g.clusterSize = boot[0x0D] * sectorSize;
     // Fewer sectors than the system area wrap round in 16 bits; more clusters
@@ -94,6 +95,7 @@ void openImage(const char* path) {
         std::exit(2);
     }
     std::setvbuf(image, imageBuffer, _IOFBF, sizeof imageBuffer);
+    position = -1;  // the new stream's position is not the last one's
     // Short reads go unnoticed on purpose: what an image lacks reads as 0.
     std::fread(bootSector, 1, sizeof bootSector, image);
     if (!isValidBootSector(bootSector)) {
@@ -104,7 +106,7 @@ void openImage(const char* path) {
     const size_t fatBytes = std::min<size_t>(geometry.fatSize, fatBytesUsed);
     fatBuffer = safeAlloc(fatBytes);
     fat = Fat{fatBuffer.get(), fatBytes};
-    readAt(std::max(1u, word(bootSector + 0x0E)) * long{sectorSize}, fat.bytes, fat.size);
+    readAt(geometry.fatStart, fat.bytes, fat.size);
     std::printf("Diskimage: %s\n", path);
 }
 

@@ -12,6 +12,7 @@ constexpr unsigned maxClusterSize = maxSectorsPerCluster * sectorSize;
 // Where things lie on the disk, derived once from the boot sector.
 struct Geometry {
     unsigned fatSize;         // bytes of one FAT copy, as the boot sector gives it
+    long fatStart;            // byte offset of the first FAT copy, behind the reserved sectors
     long rootStart;           // byte offset of the root directory
     long dataStart;           // byte offset of cluster 2, just behind the root directory
     unsigned clusterSize;     // bytes per cluster: 512 to 32768
