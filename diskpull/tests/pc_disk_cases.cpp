@@ -45,7 +45,29 @@ struct Step {
     long mtime;
 };
 
-const std::vector<Step> tree = {
+// "Alpha Track.bin" to "Tango Track.bin": with their long names they fill
+// more than one cluster of their directory, and the directory grows while
+// the tracks' data is written, so its chain is split.
+std::vector<Step> tracks() {
+    const char* const words[] = {"Alpha", "Bravo",  "Charlie", "Delta",    "Echo",  "Foxtrot", "Golf",
+                                 "Hotel", "India",  "Juliett", "Kilo",     "Lima",  "Mike",    "November",
+                                 "Oscar", "Papa",   "Quebec",  "Romeo",    "Sierra", "Tango"};
+    std::vector<Step> steps;
+    int seed = 10;
+    for (const std::string word : words) {
+        std::string stem = (word + "TR").substr(0, 6);
+        for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        std::string host = stem + "~1.bin";
+        for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        steps.push_back({"Games Folder/level2/" + word + " Track.bin", stem + "~1BIN", "gamesf~1/level2/" + host,
+                         disk::patternData(static_cast<size_t>(97 * seed), seed), 1300000000L + seed});
+        ++seed;
+    }
+    return steps;
+}
+
+std::vector<Step> treeSteps() {
+    std::vector<Step> steps = {
     {"Read Me First.txt", "README~1TXT", "readme~1.txt", disk::patternData(3000, 1), 978351958},
     {"autoexec.bas", "AUTOEXECBAS", "autoexec.bas", disk::patternData(5, 2), 993986758},
     {"Games Folder", "GAMESF~1   ", "gamesf~1/", "", 0},
@@ -57,10 +79,14 @@ const std::vector<Step> tree = {
      1262304000},
     {"Games Folder/level2/data.bin", "DATA    BIN", "gamesf~1/level2/data.bin", disk::patternData(1025, 4),
      1700000000},
-    {"Games Folder/Space Invaders.com", "SPACEI~1COM", "gamesf~1/spacei~1.com", disk::patternData(33000, 5),
-     631152000},
-    {"LAST.COM", "LAST    COM", "last.com", disk::patternData(512, 6), 315532800},
-};
+    };
+    for (const Step& track : tracks()) steps.push_back(track);
+    steps.push_back({"Games Folder/Space Invaders.com", "SPACEI~1COM", "gamesf~1/spacei~1.com",
+                     disk::patternData(33000, 5), 631152000});
+    steps.push_back({"LAST.COM", "LAST    COM", "last.com", disk::patternData(512, 6), 315532800});
+    return steps;
+}
+const std::vector<Step> tree = treeSteps();
 
 bool isFolder(const Step& s) { return s.host.back() == '/'; }
 
