@@ -21,7 +21,6 @@ struct locsym;
 // Records
 
 struct sym {
-    sym* next;            // next symbol of the same symhash chain
     locsym* locals;       // newest local symbol of this label's scope
     const char* name;     // in the name pool, at most 79 characters
     uint8_t type;         // SYM_UNDEFINED or SYM_DEFINED
@@ -56,7 +55,6 @@ struct expr {
 };
 
 struct mne {
-    mne* next;            // next entry of the same mnehash chain
     const char* name;
     uint8_t type;         // DIR_ or INS_ kind
     uint8_t flags;        // TABLE_END on the last entry
@@ -265,7 +263,7 @@ constexpr int LIST_BLOCK = 3;
 constexpr int LIST_CODE = 4;
 constexpr int LIST_VALUE = 5;
 
-constexpr int NHASH = 64;          // chains of symhash and mnehash
+constexpr int NHASH = 64;          // values of hash()
 constexpr int NCPS = 80;           // bytes of a name, title or file-name buffer
 constexpr int NINPUT = 6;          // source files on the command line
 constexpr int MAXINC = 6;          // include files open at once
@@ -388,8 +386,6 @@ extern char* ib;  // the current source line
 extern char* ip;
 extern sym* symp;
 extern area* areap;
-extern sym* symhash[NHASH];
-extern mne* mnehash[NHASH];
 extern int radix;
 extern int flevel;
 extern int tlevel;
@@ -495,8 +491,9 @@ int32_t absexpr();
 uint32_t localnum();
 
 // Tables (assym). `newrec` is the allocator of every record.
+// The sum of the characters of name (through ccase unless exact) in 6 bits:
+// the order of the global symbols in the object file.
 int hash(const char* name, int exact);
-int symeq(const char* a, const char* b, int exact);
 sym* lookup(const char* name);
 // The symbol of the first len characters at name, which need not end there
 // and may have bit 7 set, as getid would store them; made when new.
@@ -518,7 +515,8 @@ void syminit();
 void symglob();
 void allglob();
 const std::vector<sym*>& symbollist();  // every symbol, in order of creation
-// The global symbols in the order of a walk of the symhash chains.
+// The global symbols in the order of the object file: by hash() value, and
+// newest first among symbols of one value.
 std::vector<sym*> globalsyms();
 
 // Errors (assubr). A "q" throws jump_env, which the driver's line loop
