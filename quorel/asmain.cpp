@@ -482,48 +482,16 @@ bool assign(const char* name, size_t len) {
     return true;
 }
 
-// Evaluates expressions separated by "," and emits each with `emit`, which
-// generates `size` bytes.
-void exprlist(void (*emit)(struct expr*, int), int size) {
+// Evaluates expressions separated by "," and emits each with `emit`.
+void exprlist(void (*emit)(struct expr*, int)) {
     for (;;) {
         struct expr e;
         clrexpr(&e);
         expr(&e, 0);
-        // expr leaves ip past the blanks after the expression, so a comma
-        // there is what peeknb would find; emit does not move ip.
-        char next = *ip;
-        // Before the last pass outrb and outrw only advance the location
-        // counter; that is done here without the call.
-        if (pass == 2)
-            emit(&e, 0);
-        else
-            dot.value = wrapadd(dot.value, size);
-        if (next != ',' && peeknb() != ',') return;
+        emit(&e, 0);
+        if (peeknb() != ',') return;
         ++ip;
     }
-}
-
-// The bytes that end a run of plain string characters, with or without
-// bit 7: the line end and an escape. Each string adds its delimiter.
-constexpr std::array<bool, 256> runstops = [] {
-    std::array<bool, 256> t{};
-    for (size_t c : {0x00, 0x80, '\\' + 0, '\\' + 0x80}) t[c] = true;
-    return t;
-}();
-
-// runstops with the delimiter d added. The table is kept for the last
-// delimiter, nearly always the same one, rather than copied for every
-// string.
-const std::array<bool, 256>& stopsfor(int d) {
-    static std::array<bool, 256> stops = runstops;
-    static int last = -1;
-    if (d != last) {
-        for (int c : {last, last | 0x80})
-            if (last >= 0) stops[static_cast<size_t>(c)] = runstops[static_cast<size_t>(c)];
-        stops[static_cast<size_t>(d)] = stops[static_cast<size_t>(d | 0x80)] = true;
-        last = d;
-    }
-    return stops;
 }
 
 // .ascii, .asciz and .ascis.
@@ -534,11 +502,13 @@ void string(uint8_t kind) {
         // Runs of plain characters are taken straight from the line and
         // emitted at once; the delimiter, escapes and the line end go
         // through getmap.
-        const std::array<bool, 256>& stops = stopsfor(d);
+        // A run ends at the line end, an escape or the delimiter, each with
+        // or without bit 7.
+        auto plain = [d](char b) { int c = b & 0x7F; return c != 0 && c != '\\' && c != d; };
         const char* p = ip;
         for (;;) {
             const char* run = p;
-            while (!stops[static_cast<unsigned char>(*p)]) ++p;
+            while (plain(*p)) ++p;
             outtext(run, static_cast<int>(p - run));
             ip = const_cast<char*>(p);
             int c = getmap(d);
@@ -804,8 +774,8 @@ bool keyword(const char* name, size_t len) {
         lop = 60;
         lmode = LIST_NONE;
         return false;
-    case DIR_BYTE: exprlist(outrb, 1); break;
-    case DIR_WORD: exprlist(outrw, 2); break;
+    case DIR_BYTE: exprlist(outrb); break;
+    case DIR_WORD: exprlist(outrw); break;
     case DIR_ASCII:
     case DIR_ASCIZ:
     case DIR_ASCIS: string(type); break;

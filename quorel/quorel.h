@@ -106,8 +106,9 @@ inline constexpr bytedigits decbytes = makebytedigits(10);
 // Writers of listing and object text at q, into room reserved beforehand;
 // each returns the end of what it wrote.
 
-// Short runs of blanks, the most common, are copied whole: BLANKRUN bytes
-// of room are used for them.
+// Runs of up to BLANKRUN blanks, nearly all of them, are copied whole, a
+// fixed-size copy that costs less than a call of memset: the bytes past
+// `count` land in the slack that every textout keeps after its room.
 constexpr int BLANKRUN = 32;
 inline char* putblanks(char* q, int count) {
     if (count <= 0) return q;
@@ -161,14 +162,15 @@ inline char* putbyte(char* q, unsigned v, const bytedigits& d, bool blank) {
 // assembler's output comes near LINEROOM characters.
 struct textout {
     static constexpr int LINEROOM = 1024;
+    static constexpr int ROOM = 1 << 17;
     FILE* fp = nullptr;
     int n = 0;
-    char s[1 << 17];
+    char s[ROOM + BLANKRUN];  // the room, and the slack putblanks writes into
 
     // At least k bytes of room (k at most LINEROOM), written out at
     // commit.
     char* reserve(int k) {
-        if (n + k > static_cast<int>(sizeof s)) flush();
+        if (n + k > ROOM) flush();
         return s + n;
     }
     void commit(const char* end) { n = static_cast<int>(end - s); }
@@ -185,12 +187,12 @@ struct textout {
         std::memcpy(q, t, len);
         commit(q + len);
     }
-    void field(const char* t, int width) { commit(putfield(reserve(width + BLANKRUN), t, width)); }
+    void field(const char* t, int width) { commit(putfield(reserve(width), t, width)); }
     void num(unsigned v, int radix, int width, char pad) { commit(putnum(reserve(width + 12), v, radix, width, pad)); }
     // Ends one or more whole lines; the text goes to the file once the
     // block has less than LINEROOM left.
     void done() {
-        if (n > static_cast<int>(sizeof s) - LINEROOM) flush();
+        if (n > ROOM - LINEROOM) flush();
     }
     void flush() {
         if (fp && n) std::fwrite(s, 1, static_cast<size_t>(n), fp);
