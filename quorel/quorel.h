@@ -1,6 +1,6 @@
 // The records, constants and process-wide state of the assembler, shared by
 // every source file of quorel. All state lives for one run; records are
-// allocated as the source needs them and never freed before exit.
+// allocated as the source needs them and given back by resetstate.
 //
 // The function `expr` hides the record name `expr`, so expression records
 // are declared as `struct expr`.
@@ -350,16 +350,17 @@ constexpr uint8_t INS_STOP = 87;
 constexpr uint8_t INS_SETR800 = 89;
 constexpr uint8_t INS_MULU = 90;
 
-extern const regdef R8[];
-extern const regdef R8X[];
-extern const regdef R16[];
-extern const regdef R16I[];
-extern const regdef R16X[];
-extern const regdef R8IX[];
-extern const regdef R8IY[];
-extern const regdef LDOP[];
-extern const regdef R16GB[];
-extern const regdef CND[];
+// The register tables, each ended by an empty name.
+extern const regdef R8[];     // b c d e h l a
+extern const regdef R8X[];    // i r f
+extern const regdef R16[];    // bc de hl sp
+extern const regdef R16I[];   // ix iy
+extern const regdef R16X[];   // af af'
+extern const regdef R8IX[];   // ixh ixl
+extern const regdef R8IY[];   // iyh iyl
+extern const regdef LDOP[];   // the rotations and shifts, res and set
+extern const regdef R16GB[];  // hl- hl+ hld hli of the Game Boy
+extern const regdef CND[];    // the conditions nz z nc c po pe p m
 
 // ---------------------------------------------------------------------------
 // Predefined data
@@ -370,13 +371,13 @@ extern sym& abssym;             // ".__.ABS.", presym[1]
 extern area codearea;           // "_CODE"
 extern mne mnetab[];            // directives and instructions, TABLE_END last
 extern const int NMNE;          // entries of mnetab
-extern const char* const symtbl;
-extern const char* const aretbl;
-extern const char* const cpu;
-extern const char* const dsft;
-extern const int hilo;
-extern const char* const usetxt[];
-extern const char* const errors[];
+extern const char* const symtbl;    // "Symbol Table", a listing heading
+extern const char* const aretbl;    // "Area Table", a listing heading
+extern const char* const cpu;       // the processors, named in the page header
+extern const char* const dsft;      // "asm", the default source extension
+extern const int hilo;              // 0: 16-bit values go out low byte first
+extern const char* const usetxt[];  // the lines of the usage text, ended by none
+extern const char* const errors[];  // the error messages, ended by none
 extern const std::array<uint8_t, 128> ctype;  // CT_ class bits of a 7-bit character
 extern const std::array<char, 128> ccase;     // case fold of names and keywords
 
@@ -399,7 +400,7 @@ struct options {
     int pflag;   // 1 unless -p: the listing has page headers
     int xflag;   // radix of listing and object: 0 hexadecimal, 1 octal, 2 decimal
 };
-extern options opt;
+extern options opt;  // the options of this run
 
 // A source file of the command line, or an include file while it is open.
 struct srcfile {
