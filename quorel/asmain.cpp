@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <string>
 
 #include <sys/stat.h>
@@ -435,7 +436,11 @@ void resetstate() {
 int quorelMain(int argc, char** argv) {
     resetstate();
     try {
-        return run(argc, argv);
+        try {
+            return run(argc, argv);
+        } catch (const std::bad_alloc&) {
+            outofspace();  // in a table of the standard library
+        }
     } catch (const runend& end) {
         return end.status;
     }

@@ -234,11 +234,6 @@ std::vector<sym*> symbols;
 // scopes have no other.
 std::unordered_map<uintptr_t, locsym*> olderlocal;
 
-[[noreturn]] void outofspace() {
-    std::fputs("Out of space!\n", stderr);
-    asexit(3);
-}
-
 // Records and names share one pool, taken from the heap a chunk at a time
 // and given back only by resettables. Each block taken from the heap begins
 // with a pointer to the one taken before it.
@@ -357,6 +352,11 @@ locsym* newlocal(sym* scope, uint32_t n) {
     if (scope->locals) olderlocal[localkey(scope, scope->locals->number)] = scope->locals;
     scope->locals = l;
     return l;
+}
+
+void outofspace() {
+    std::fputs("Out of space!\n", stderr);
+    asexit(3);
 }
 
 void* newrec(size_t n) {

@@ -533,6 +533,7 @@ area* areanumber(int number);                     // the area of that number
 locsym* findlocal(const sym* scope, uint32_t n);
 locsym* newlocal(sym* scope, uint32_t n);         // at the location counter
 void* newrec(size_t n);
+[[noreturn]] void outofspace();  // "Out of space!" and status 3
 const char* strsto(const char* s);
 void syminit();
 void symglob();
