@@ -122,14 +122,19 @@ FILE* openoutput(const char* name) {
 }
 
 // Refuses, before anything is written, an output that would overwrite a
-// source file of the run or that is named for a second output.
+// source file of the run or that is named for a second output. A device or
+// a pipe (an output written directly without truncation) may take several
+// outputs: -l /dev/null -o /dev/null discards both.
 void checkoutputs() {
     fileid ids[3];
+    bool checked[3] = {};
     for (int i = 0; i < noutputs; ++i) {
         const char* name = outputs[i].target.c_str();
+        if (outputs[i].temp.empty() && !outputs[i].truncate) continue;
         if (!identify(outputs[i].target, ids[i])) continue;
+        checked[i] = true;
         for (int j = 0; j < i; ++j) {
-            if (ids[j] == ids[i]) {
+            if (checked[j] && ids[j] == ids[i]) {
                 std::fprintf(stderr, "%s: named for two outputs.\n", name);
                 asexit(3);
             }
