@@ -95,6 +95,8 @@ FILE* openoutput(const char* name) {
     FILE* f = nullptr;
     if (exists && !S_ISREG(st.st_mode)) {
         f = std::fopen(name, "w");
+    } else if (exists && ::access(name, W_OK) != 0) {
+        // A file that could not be opened for writing is not replaced either.
     } else {
         std::string temp = o.target + ".XXXXXX";
         int fd = ::mkstemp(temp.data());
