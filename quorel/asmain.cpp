@@ -153,18 +153,27 @@ void checkoutputs() {
         if (outputs[i].truncate) (void)::ftruncate(::fileno(outputs[i].fp), 0);
 }
 
-// Closes the outputs; when `keep` is set, puts each in its target's place,
-// else removes the temporary files. Returns false when a rename failed.
+// Closes the outputs; when `keep` is set and every one was written whole,
+// puts each in its target's place, else removes the temporary files, so
+// that a full disk leaves every target as it was. Returns false when an
+// output was not written whole or not put in place.
 bool closeoutputs(bool keep) {
-    bool ok = true;
+    bool whole = true;
     for (int i = 0; i < noutputs; ++i) {
         output& o = outputs[i];
         textof(o.fp).flush();
-        bool written = std::fclose(o.fp) == 0;
+        bool written = !std::ferror(o.fp);
+        if (std::fclose(o.fp) == 0 && written) continue;
+        if (keep) std::fprintf(stderr, "%s: cannot create.\n", o.target.c_str());
+        whole = false;
+    }
+    bool ok = whole;
+    for (int i = 0; i < noutputs; ++i) {
+        const output& o = outputs[i];
         if (o.temp.empty()) continue;
-        if (keep && written && std::rename(o.temp.c_str(), o.target.c_str()) == 0) continue;
+        if (keep && whole && std::rename(o.temp.c_str(), o.target.c_str()) == 0) continue;
         ::unlink(o.temp.c_str());
-        if (keep) {
+        if (keep && whole) {
             std::fprintf(stderr, "%s: cannot create.\n", o.target.c_str());
             ok = false;
         }
