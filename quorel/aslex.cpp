@@ -149,47 +149,55 @@ void setafn(const char* name, int part) {
 
 }  // namespace
 
+void resetscanner() {
+    for (block& b : srcblock) b.pos = b.end = 0;
+    for (block& b : incblock) b.pos = b.end = 0;
+    for (keptlines& k : kept) k = keptlines{};
+    linekept = nullptr;
+    lineoffset = 0;
+}
+
 int getline() {
     size_t len;
     for (;;) {
         if (incfil >= 0) {
-            if (readline(ifp[incfil], incblock[incfil], len)) {
+            if (readline(inc[incfil].fp, incblock[incfil], len)) {
                 linekept = nullptr;
-                ++incline[incfil];
+                ++inc[incfil].line;
                 return 1;
             }
-            std::fclose(ifp[incfil]);
-            ifp[incfil] = nullptr;
+            std::fclose(inc[incfil].fp);
+            inc[incfil].fp = nullptr;
             incblock[incfil] = block{};
             --incfil;
             if (incfil >= 0)
-                setafn(incfn[incfil], incfp[incfil]);
+                setafn(inc[incfil].name, inc[incfil].part);
             else
-                setafn(srcfn[cfile], srcfp[cfile]);
+                setafn(src[cfile].name, src[cfile].part);
             lop = 60;
             continue;
         }
         keptlines& k = kept[cfile];
-        if (pass > 0 && k.whole ? keptline(k) : readline(sfp[cfile], srcblock[cfile], len)) {
+        if (pass > 0 && k.whole ? keptline(k) : readline(src[cfile].fp, srcblock[cfile], len)) {
             if (pass == 0 && k.whole) keep(k, ib, len);
             linekept = k.whole ? &k : nullptr;
-            ++srcline[cfile];
+            ++src[cfile].line;
             return 1;
         }
         if (++cfile > inpfil) return 0;
-        setafn(srcfn[cfile], srcfp[cfile]);
-        srcline[cfile] = 0;
+        setafn(src[cfile].name, src[cfile].part);
+        src[cfile].line = 0;
     }
 }
 
 void rewindsources() {
     for (int i = 0; i <= inpfil; ++i) {
-        if (pass == 0) startkeeping(sfp[i], kept[i]);
+        if (pass == 0) startkeeping(src[i].fp, kept[i]);
         kept[i].pos = 0;
         kept[i].next = 0;
         kept[i].recalled = 0;
         if (kept[i].whole) continue;
-        std::rewind(sfp[i]);
+        std::rewind(src[i].fp);
         srcblock[i] = block{};
     }
 }
@@ -245,34 +253,6 @@ const std::array<uint8_t, 256> namebytes = [] {
     return t;
 }();
 
-// Copies n bytes from src to dst without their bit 7, in words of eight or
-// four bytes where the count allows (the last word overlapping the one
-// before it, so that nothing outside the n bytes is touched).
-template <class Word>
-void copywords(char* dst, const unsigned char* src, size_t n) {
-    constexpr Word low7 = static_cast<Word>(0x7F7F7F7F7F7F7F7Fu);
-    Word w;
-    for (size_t i = 0; i + sizeof w < n; i += sizeof w) {
-        std::memcpy(&w, src + i, sizeof w);
-        w &= low7;
-        std::memcpy(dst + i, &w, sizeof w);
-    }
-    std::memcpy(&w, src + n - sizeof w, sizeof w);
-    w &= low7;
-    std::memcpy(dst + n - sizeof w, &w, sizeof w);
-}
-
-// Inline: every name stored goes through here, and most are short.
-[[gnu::always_inline]] inline void copy7(char* dst, const unsigned char* src, size_t n) {
-    if (n >= 8) {
-        copywords<uint64_t>(dst, src, n);
-    } else if (n >= 4) {
-        copywords<uint32_t>(dst, src, n);
-    } else {
-        for (size_t i = 0; i < n; ++i) dst[i] = static_cast<char>(src[i] & 0x7F);
-    }
-}
-
 // Stores the token that begins with ch (or the next non-blank letter when ch
 // is negative) and goes on while characters continue it: letters and
 // digits for a name, any character of a class for getst. The scan runs on
@@ -296,7 +276,7 @@ void gettoken(char* id, int ch) {
     // only stepped over.
     size_t stored = std::min(n, static_cast<size_t>(NCPS - 2));
     id[0] = static_cast<char>(ch);
-    copy7(id + 1, q, stored);
+    for (size_t i = 0; i < stored; ++i) id[1 + i] = static_cast<char>(q[i] & 0x7F);
     id[1 + stored] = 0;
     ip = const_cast<char*>(pastnul(reinterpret_cast<const char*>(q + n)));
 }
@@ -343,11 +323,11 @@ int getmap(int d) {
 
 int linepos(const char** name) {
     for (int i = incfil; i >= 0; --i) {
-        if (incline[i] != 0) {
-            *name = incfn[i];
-            return incline[i];
+        if (inc[i].line != 0) {
+            *name = inc[i].name;
+            return inc[i].line;
         }
     }
-    *name = srcfn[cfile];
-    return srcline[cfile];
+    *name = src[cfile].name;
+    return src[cfile].line;
 }

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Assembles a generated source of 200,000 lines of data directives and
 # labels with -los and reports source lines per second (all three passes)
-# and peak memory.
+# and peak memory, and with valgrind installed the instructions the whole
+# run executes, which unlike the time does not depend on the load of the
+# machine.
 #   quorel/bench/bench.sh [path/to/quorel]
 set -e
 quorel=${1:-build/bin/quorel}
@@ -39,4 +41,8 @@ echo "best of 3:        $best s"
 echo "lines per second: $(echo "$lines / $best" | bc)"
 if [ -x /usr/bin/time ]; then
     /usr/bin/time -f "peak memory:      %M KB" "$quorel" -los -x bench > /dev/null
+fi
+if command -v valgrind > /dev/null; then
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$quorel" -los -x bench 2>&1 > /dev/null |
+        sed -n 's/.*Collected : \([0-9]*\).*/instructions:     \1/p'
 fi
