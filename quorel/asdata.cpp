@@ -43,11 +43,13 @@ const char* const errors[] = {
     "<d> direct page addressing error",
     "<i> .include file error or an .if/.endif mismatch",
     "<m> multiple definitions error",
+    "<n> .macro, .rept, .irp or .irpc without .endm, or .endm or .mexit without one",
     "<o> .org in REL area or directive / mnemonic error",
     "<p> phase error: label location changing between passes 2 and 3",
     "<q> missing or improper operators, terminators, or delimiters",
     "<r> relocation error",
     "<u> undefined symbol encountered during assembly",
+    "<x> macro expansion nested too deep or too long",
     "<z> divide by zero or mod of zero error",
     nullptr,
 };
@@ -116,24 +118,24 @@ int line;
 int inpfil = -1;
 int cfile;
 FILE* sfp[NINPUT];
-char srcfn[NINPUT][NCPS];
+char srcfn[NINPUT][NPATH];
 int srcfp[NINPUT];
 int srcline[NINPUT];
 int incfil = -1;
 FILE* ifp[MAXINC];
-char incfn[MAXINC][NCPS];
+char incfn[MAXINC][NPATH];
 int incfp[MAXINC];
 int incline[MAXINC];
-char afn[NCPS];
+char afn[NPATH];
 int afp;
-char afntmp[NCPS];
+char afntmp[NPATH];
 int afptmp;
 FILE* lfp;
 FILE* ofp;
 FILE* tfp;
-char lfn[NCPS];
-char ofn[NCPS];
-char sfn[NCPS];
+char lfn[NPATH];
+char ofn[NPATH];
+char sfn[NPATH];
 int aflag, gflag, lflag, oflag, sflag, wflag, zflag, fflag;
 int pflag = 1;
 int xflag;

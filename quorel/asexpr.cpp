@@ -135,12 +135,23 @@ int take(const char*& p) {
     return c;
 }
 
+// True for the characters that end an operand: the line end, a blank, a
+// comma, a closing parenthesis, a comment and a binary operator.
+bool endsoperand(char c) {
+    switch (c & 0x7F) {
+    case 0: case ' ': case '\t': case ',': case ')': case ';': return true;
+    default: return opprio[c & 0x7F] != 0;
+    }
+}
+
 // A character constant: getmap runs on ip.
 const char* charconst(const char* p, struct expr* e, bool pair) {
     ip = const_cast<char*>(p);
     e->mode = 1;
     if (!pair) {
         e->value = getmap(-1) & 0xFF;
+        // 'c' with a closing quote, when what follows ends the operand.
+        if ((*ip & 0x7F) == '\'' && endsoperand(ip[1])) ++ip;
         return ip;
     }
     int c1 = getmap(-1);
