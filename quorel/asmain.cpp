@@ -737,17 +737,55 @@ void mexitdir() {
     macros.mexit();
 }
 
+// The directives of macros and repeat blocks, out of line: they are rare,
+// and keyword() is on the path of every statement. Returns false when the
+// rest of the line is to be ignored.
+[[gnu::noinline]] bool macrodir(const mne* mp) {
+    switch (mp->type) {
+    case DIR_MACRO:
+        openblock();
+        macros.define(ip);
+        return false;
+    case DIR_REPT:
+        openblock();
+        reptdir();
+        return false;
+    case DIR_IRP:
+    case DIR_IRPC:
+        openblock();
+        mp->type == DIR_IRP ? macros.irp(ip) : macros.irpc(ip);
+        return false;
+    case DIR_ENDM:
+        // an .endm that ends a block is taken by the recorder
+        lmode = LIST_SOURCE;
+        err('n');
+        return false;
+    case DIR_MEXIT:
+        mexitdir();
+        return false;
+    default:  // .mlist, .nomlist
+        mlist = mp->value != 0;
+        lmode = LIST_SOURCE;
+        return true;
+    }
+}
+
+// A name that is no keyword: the call of a macro, which takes the rest of
+// the line as its arguments, or error o.
+[[gnu::noinline]] void callmacro(const char* name, size_t len) {
+    if (const macroengine::macro* m = macros.find(name, len))
+        macros.call(m, ip);
+    else
+        err('o');
+}
+
 // Performs the keyword statement whose name of len characters is at name in
 // the line; returns false when the rest of the line is to be ignored.
 bool keyword(const char* name, size_t len) {
     lmode = flevel ? LIST_SOURCE : LIST_CODE;
     mne* mp = mlookupat(name, len);
     if (!mp) {
-        if (flevel) return false;
-        if (const macroengine::macro* m = macros.find(name, len))
-            macros.call(m, ip);
-        else
-            err('o');
+        if (!flevel) callmacro(name, len);
         return false;
     }
     // While lines are skipped, only the conditionals and .page are
@@ -794,28 +832,12 @@ bool keyword(const char* name, size_t len) {
     case DIR_RADIX: radixdir(); break;
     case DIR_INCLUDE: include(); break;
     case DIR_MACRO:
-        openblock();
-        macros.define(ip);
-        return false;
+    case DIR_ENDM:
     case DIR_REPT:
-        openblock();
-        reptdir();
-        return false;
     case DIR_IRP:
     case DIR_IRPC:
-        openblock();
-        type == DIR_IRP ? macros.irp(ip) : macros.irpc(ip);
-        return false;
-    case DIR_ENDM:
-        // an .endm that ends a block is taken by the recorder
-        lmode = LIST_SOURCE;
-        err('n');
-        return false;
-    case DIR_MEXIT: mexitdir(); return false;
-    case DIR_MLIST:
-        mlist = mp->value != 0;
-        lmode = LIST_SOURCE;
-        break;
+    case DIR_MEXIT:
+    case DIR_MLIST: return macrodir(mp);
     default: machine(mp); break;
     }
     return true;
