@@ -6,8 +6,8 @@
 const char* const VERSION = "V02.10";
 
 sym presym[2] = {
-    {nullptr, nullptr, ".", SYM_DEFINED, 0, &codearea, 0, 0},
-    {nullptr, nullptr, ".__.ABS.", SYM_DEFINED, SYM_GLOBAL | SYM_ASSIGNED | TABLE_END, nullptr, 0, 0},
+    {nullptr, ".", SYM_DEFINED, 0, &codearea, 0, 0},
+    {nullptr, ".__.ABS.", SYM_DEFINED, SYM_GLOBAL | SYM_ASSIGNED | TABLE_END, nullptr, 0, 0},
 };
 sym& dot = presym[0];
 sym& abssym = presym[1];
@@ -93,8 +93,6 @@ char* ib = const_cast<char*>("");
 char* ip = ib;
 sym* symp = &dot;
 area* areap = &codearea;
-sym* symhash[NHASH];
-mne* mnehash[NHASH];
 int radix = 10;
 int flevel;
 int tlevel;

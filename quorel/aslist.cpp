@@ -40,9 +40,6 @@ constexpr listfmt listfmts[] = {
     {10, 4, 3, {2, 5, '0'}, 17, 16, {0, 5, '0'}, 3, 9, {0, 3, ' '}, {1, 5, '0'}, " ***** ", {1, 3, ' '}, 5, &decbytes},
 };
 
-// list1 blanks a filled line of bytes with one run of blanks.
-static_assert(std::ranges::all_of(listfmts, [](const listfmt& f) { return f.perline * (f.bytewidth + 1) <= BLANKRUN; }));
-
 const listfmt& fmt() { return listfmts[xflag >= 0 && xflag <= 2 ? xflag : 0]; }
 
 textout* text = nullptr;  // the stream being written
@@ -65,7 +62,7 @@ inline char* put(char* q, const numfield& f, unsigned v) {
 }
 
 // A number field through the stream being written.
-void put(const numfield& f, unsigned v) { text->commit(put(text->reserve(BLANKRUN + f.width + 12), f, v)); }
+void put(const numfield& f, unsigned v) { text->commit(put(text->reserve(f.lead + f.width + 12), f, v)); }
 
 unsigned u16(int v) { return static_cast<unsigned>(v) & 0xFFFF; }
 
@@ -238,7 +235,7 @@ char* list1(char* q, const uint8_t* bytes, const int* marks, int n, int fill) {
     // A filled line of bytes is blanked whole first and the bytes are
     // written over it.
     char* end = q + f.perline * (f.bytewidth + 1);
-    if (fill) putblanks(q, BLANKRUN);
+    if (fill) putblanks(q, static_cast<int>(end - q));
     // Without -f every mark is a blank, the one the byte table puts first.
     if (fflag == 0)
         for (int i = 0; i < shown; ++i) q = putbyte(q, bytes[i], d, true);

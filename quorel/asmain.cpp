@@ -8,11 +8,15 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,13 +40,130 @@ struct iflevels {
 };
 iflevels atdepth[macroengine::MAXDEPTH + 1];
 
-void closeall() {
-    for (FILE** f : {&lfp, &ofp, &tfp}) {
-        if (!*f) continue;
-        textof(*f).flush();
-        std::fclose(*f);
-        *f = nullptr;
+// ---------------------------------------------------------------------------
+// Output files. Each is written under a temporary name beside its target
+// and renamed over it only when the run ends with its outputs complete
+// (status 0 or 2): a failed run, a crash or a full disk leaves the target
+// as it was, and a source or include file named as an output is read whole
+// in every pass. A target that exists and is no regular file (a device, a
+// pipe) is written directly, as is a regular file in a folder where no
+// temporary file can be made; the latter is opened without truncation and
+// emptied only once the run has passed its checks.
+
+struct output {
+    FILE* fp;             // lfp, ofp or tfp
+    std::string target;   // the name the user asked for
+    std::string temp;     // the temporary name; empty when written directly
+    bool truncate;        // written directly, to be emptied before the passes
+};
+output outputs[3];        // listing, object, symbol file, in that order
+int noutputs;
+
+// The identity of a file: its device and inode, or for a name that does
+// not exist yet those of its folder and the name's last part.
+struct fileid {
+    dev_t dev;
+    ino_t ino;
+    std::string last;     // empty for an existing file
+    bool operator==(const fileid&) const = default;
+};
+
+bool identify(const std::string& name, fileid& id) {
+    struct stat st;
+    if (::stat(name.c_str(), &st) == 0) {
+        id = fileid{st.st_dev, st.st_ino, ""};
+        return true;
     }
+    size_t slash = name.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
+    if (::stat(dir.c_str(), &st) != 0) return false;
+    id = fileid{st.st_dev, st.st_ino, slash == std::string::npos ? name : name.substr(slash + 1)};
+    return true;
+}
+
+// Opens the output `name` for writing, as fopen(name, "w") would succeed
+// or fail, but without touching the file yet; 0 when it cannot.
+FILE* openoutput(const char* name) {
+    output& o = outputs[noutputs];
+    o = output{nullptr, name, "", false};
+    struct stat st;
+    bool exists = ::stat(name, &st) == 0;
+    FILE* f = nullptr;
+    if (exists && !S_ISREG(st.st_mode)) {
+        f = std::fopen(name, "w");
+    } else {
+        std::string temp = o.target + ".XXXXXX";
+        int fd = ::mkstemp(temp.data());
+        if (fd >= 0) {
+            mode_t mask = ::umask(0);
+            ::umask(mask);
+            ::fchmod(fd, exists ? st.st_mode & 07777 : 0666 & ~mask);
+            f = ::fdopen(fd, "w");
+            if (f) {
+                o.temp = temp;
+            } else {
+                ::close(fd);
+                ::unlink(temp.c_str());
+            }
+        } else if (exists) {
+            f = std::fopen(name, "a");
+            o.truncate = f != nullptr;
+        }
+    }
+    if (f) {
+        o.fp = f;
+        ++noutputs;
+    }
+    return f;
+}
+
+// Refuses, before anything is written, an output that would overwrite a
+// source file of the run or that is named for a second output.
+void checkoutputs() {
+    fileid ids[3];
+    for (int i = 0; i < noutputs; ++i) {
+        const char* name = outputs[i].target.c_str();
+        if (!identify(outputs[i].target, ids[i])) continue;
+        for (int j = 0; j < i; ++j) {
+            if (ids[j] == ids[i]) {
+                std::fprintf(stderr, "%s: named for two outputs.\n", name);
+                asexit(3);
+            }
+        }
+        for (int k = 0; k <= inpfil; ++k) {
+            struct stat st;
+            if (::fstat(::fileno(sfp[k]), &st) == 0 && fileid{st.st_dev, st.st_ino, ""} == ids[i]) {
+                std::fprintf(stderr, "%s: cannot write over a source file.\n", name);
+                asexit(3);
+            }
+        }
+    }
+    for (int i = 0; i < noutputs; ++i)
+        if (outputs[i].truncate) (void)::ftruncate(::fileno(outputs[i].fp), 0);
+}
+
+// Closes the outputs; when `keep` is set, puts each in its target's place,
+// else removes the temporary files. Returns false when a rename failed.
+bool closeoutputs(bool keep) {
+    bool ok = true;
+    for (int i = 0; i < noutputs; ++i) {
+        output& o = outputs[i];
+        textof(o.fp).flush();
+        bool written = std::fclose(o.fp) == 0;
+        if (o.temp.empty()) continue;
+        if (keep && written && std::rename(o.temp.c_str(), o.target.c_str()) == 0) continue;
+        ::unlink(o.temp.c_str());
+        if (keep) {
+            std::fprintf(stderr, "%s: cannot create.\n", o.target.c_str());
+            ok = false;
+        }
+    }
+    noutputs = 0;
+    lfp = ofp = tfp = nullptr;
+    return ok;
+}
+
+void closeinputs() {
     for (FILE*& f : sfp) {
         if (f) std::fclose(f);
         f = nullptr;
@@ -111,6 +232,14 @@ void sourcefile(const char* arg) {
     if (lflag) lfp = outfile(lfn, arg, "lst");
     if (oflag) ofp = outfile(ofn, arg, "o");
     if (sflag) tfp = outfile(sfn, arg, "sym");
+}
+
+// The end of every run: the outputs are kept when the run got through the
+// passes (status 0 or 2).
+[[noreturn]] void finish(int status) {
+    if (!closeoutputs(status == 0 || status == 2)) status = 3;
+    closeinputs();
+    std::exit(status);
 }
 
 void startpass() {
@@ -207,12 +336,14 @@ textout& textof(FILE* fp) {
 void usage(int status) {
     std::fprintf(stderr, "\nQUOREL+ Assembler %s\n\n", VERSION);
     for (const char* const* p = usetxt; *p; ++p) std::fprintf(stderr, "%s\n", *p);
-    closeall();
+    closeoutputs(false);
+    closeinputs();
     std::exit(status);
 }
 
 void asexit(int status) {
-    closeall();
+    closeoutputs(false);
+    closeinputs();
     std::exit(status);
 }
 
@@ -257,7 +388,7 @@ FILE* afile(const char* fn, const char* ft, int wf) {
         name = ft;
         afptmp = fndidx(ft);
     }
-    FILE* fp = std::fopen(name, wf ? "w" : "r");
+    FILE* fp = wf ? openoutput(name) : std::fopen(name, "r");
     if (!fp) {
         std::fprintf(stderr, "%s: cannot %s.\n", name, wf ? "create" : "open");
         asexit(3);
@@ -292,6 +423,7 @@ int main(int argc, char** argv) {
         }
     }
     if (inpfil < 0) usage(1);
+    checkoutputs();
 
     syminit();
     for (int p = 0; p < 3; ++p) {
@@ -304,7 +436,7 @@ int main(int argc, char** argv) {
         lstsym(tfp);
     else if (lflag)
         lstsym(lfp);
-    asexit(aserr ? 2 : 0);
+    finish(aserr ? 2 : 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -407,48 +539,16 @@ bool assign(const char* name, size_t len) {
     return true;
 }
 
-// Evaluates expressions separated by "," and emits each with `emit`, which
-// generates `size` bytes.
-void exprlist(void (*emit)(struct expr*, int), int size) {
+// Evaluates expressions separated by "," and emits each with `emit`.
+void exprlist(void (*emit)(struct expr*, int)) {
     for (;;) {
         struct expr e;
         clrexpr(&e);
         expr(&e, 0);
-        // expr leaves ip past the blanks after the expression, so a comma
-        // there is what peeknb would find; emit does not move ip.
-        char next = *ip;
-        // Before the last pass outrb and outrw only advance the location
-        // counter; that is done here without the call.
-        if (pass == 2)
-            emit(&e, 0);
-        else
-            dot.value = wrapadd(dot.value, size);
-        if (next != ',' && peeknb() != ',') return;
+        emit(&e, 0);
+        if (peeknb() != ',') return;
         ++ip;
     }
-}
-
-// The bytes that end a run of plain string characters, with or without
-// bit 7: the line end and an escape. Each string adds its delimiter.
-constexpr std::array<bool, 256> runstops = [] {
-    std::array<bool, 256> t{};
-    for (size_t c : {0x00, 0x80, '\\' + 0, '\\' + 0x80}) t[c] = true;
-    return t;
-}();
-
-// runstops with the delimiter d added. The table is kept for the last
-// delimiter, nearly always the same one, rather than copied for every
-// string.
-const std::array<bool, 256>& stopsfor(int d) {
-    static std::array<bool, 256> stops = runstops;
-    static int last = -1;
-    if (d != last) {
-        for (int c : {last, last | 0x80})
-            if (last >= 0) stops[static_cast<size_t>(c)] = runstops[static_cast<size_t>(c)];
-        stops[static_cast<size_t>(d)] = stops[static_cast<size_t>(d | 0x80)] = true;
-        last = d;
-    }
-    return stops;
 }
 
 // .ascii, .asciz and .ascis.
@@ -459,11 +559,13 @@ void string(uint8_t kind) {
         // Runs of plain characters are taken straight from the line and
         // emitted at once; the delimiter, escapes and the line end go
         // through getmap.
-        const std::array<bool, 256>& stops = stopsfor(d);
+        // A run ends at the line end, an escape or the delimiter, each with
+        // or without bit 7.
+        auto plain = [d](char b) { int c = b & 0x7F; return c != 0 && c != '\\' && c != d; };
         const char* p = ip;
         for (;;) {
             const char* run = p;
-            while (!stops[static_cast<unsigned char>(*p)]) ++p;
+            while (plain(*p)) ++p;
             outtext(run, static_cast<int>(p - run));
             ip = const_cast<char*>(p);
             int c = getmap(d);
@@ -800,8 +902,8 @@ bool keyword(const char* name, size_t len) {
         lop = 60;
         lmode = LIST_NONE;
         return false;
-    case DIR_BYTE: exprlist(outrb, 1); break;
-    case DIR_WORD: exprlist(outrw, 2); break;
+    case DIR_BYTE: exprlist(outrb); break;
+    case DIR_WORD: exprlist(outrw); break;
     case DIR_ASCII:
     case DIR_ASCIZ:
     case DIR_ASCIS: string(type); break;

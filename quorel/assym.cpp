@@ -66,13 +66,13 @@ namekey keyof(const char* name) {
     return namekey{namehash(name, len), static_cast<uint32_t>(len)};
 }
 
-// The 64 chains of symhash and mnehash fix the order in which the object
-// file and the symbol table see the names, but grow long in a big program.
-// Lookups go through open-addressed indexes instead, this one for the
-// symbols and keywordindex for the keywords; each finds the record that a
-// walk of its chain would find first. A slot keeps the record's namekey,
-// so that a probe rarely looks at a name.
-class symbolindex {
+// The symbol table symhash: an open-addressed index of the symbols by name,
+// where hash chains would grow long in a big program. A slot keeps the
+// record's namekey, so that a probe rarely looks at a name. Names are
+// compared without regard to case unless `exact` (-z) is given. The order
+// in which the object file lists global symbols, once that of a walk of 64
+// chains, is worked out by globalsyms from hash().
+class symboltable {
 public:
     void clear() {
         slots_.assign(1024, slot{});
@@ -87,7 +87,7 @@ public:
     }
 
     // A record whose name is already indexed takes the place of the older
-    // one, as it would at the head of its chain.
+    // one.
     void insert(sym* r, namekey k, int exact) {
         size_t i = k.hash & mask();
         for (; slots_[i].r; i = (i + 1) & mask()) {
@@ -108,10 +108,10 @@ private:
         sym* r = nullptr;
     };
 
-    // symeq for the name a of length len, whose bytes may have bit 7 set,
-    // and the stored name b, with the choice of folding made once; names
-    // are mostly spelled alike, so the bytes are compared before their
-    // folds.
+    // Whether the name a of length len, whose bytes may have bit 7 set, is
+    // the stored name b: byte for byte, or through ccase unless `exact`.
+    // Names are mostly spelled alike, so the bytes are compared before
+    // their folds.
     static bool samename(const char* a, const char* b, size_t len, int exact) {
         if (samebytes(a, b, len)) return true;
         if (exact) return false;
@@ -163,22 +163,23 @@ private:
     size_t used_ = 0;
 };
 
-symbolindex symfinder;
+symboltable symhash;
 
-// The keywords by their characters, folded and packed into one word: no
+// The keyword table mnehash, an index of the entries of mnetab by their
+// characters, folded and packed into one word: no
 // keyword is longer than a word, and a lookup builds the word of a name
 // from a few loads, where hashing the name and comparing it byte by byte
 // would cost several times more on every statement. A character is folded
 // by clearing bit 7 and setting bit 5, which makes the two cases of a
 // letter alike and, among the characters of names, nothing else.
-class keywordindex {
+class keywordtable {
 public:
     static constexpr size_t MAXLEN = 8;
 
     void clear() { slots_.fill(slot{}); }
 
     // A keyword whose name is already indexed takes the place of the older
-    // one, as it would at the head of its chain.
+    // one.
     void insert(mne* m) {
         uint64_t w = packed(m->name, std::strlen(m->name));
         size_t i = start(w);
@@ -222,10 +223,9 @@ private:
     std::array<slot, 256> slots_{};  // twice the keywords and more
 };
 
-keywordindex keywords;
+keywordtable mnehash;
 
-// Every symbol in order of creation: walks over all symbols read the
-// records in the order they lie in the pool rather than chain by chain.
+// Every symbol in order of creation, for the walks over all of them.
 std::vector<sym*> symbols;
 
 // The newest local symbol of each scope and number, as a walk of the
@@ -269,24 +269,14 @@ int hash(const char* name, int exact) {
     return h & (NHASH - 1);
 }
 
-int symeq(const char* a, const char* b, int exact) {
-    for (;; ++a, ++b) {
-        bool same = exact ? *a == *b : ccase[*a & 0x7F] == ccase[*b & 0x7F];
-        if (!same) return 0;
-        if (*a == 0) return 1;
-    }
-}
-
 namespace {
 
 // A new symbol of the stored name and its key.
 sym* newsym(const char* name, namekey k) {
-    int chain = hash(name, zflag);
     // The name is stored right after its record, where a lookup reads both.
     sym* s = static_cast<sym*>(newrec(sizeof(sym)));
-    *s = sym{symhash[chain], nullptr, strsto(name), SYM_UNDEFINED, 0, nullptr, 0, 0};
-    symhash[chain] = s;
-    symfinder.insert(s, k, zflag);
+    *s = sym{nullptr, strsto(name), SYM_UNDEFINED, 0, nullptr, 0, 0};
+    symhash.insert(s, k, zflag);
     symbols.push_back(s);
     return s;
 }
@@ -295,22 +285,22 @@ sym* newsym(const char* name, namekey k) {
 
 sym* lookup(const char* name) {
     namekey k = keyof(name);
-    if (sym* s = symfinder.find(name, k, zflag)) return s;
+    if (sym* s = symhash.find(name, k, zflag)) return s;
     return newsym(name, k);
 }
 
 sym* lookupat(const char* name, size_t len) {
     namekey k{namehash(name, len), static_cast<uint32_t>(len)};
-    if (sym* s = symfinder.find(name, k, zflag)) return s;
+    if (sym* s = symhash.find(name, k, zflag)) return s;
     char id[NCPS];
     for (size_t i = 0; i < len; ++i) id[i] = static_cast<char>(name[i] & 0x7F);
     id[len] = 0;
     return newsym(id, k);
 }
 
-mne* mlookup(const char* name) { return keywords.find(name, std::strlen(name)); }
+mne* mlookup(const char* name) { return mnehash.find(name, std::strlen(name)); }
 
-mne* mlookupat(const char* name, size_t len) { return keywords.find(name, len); }
+mne* mlookupat(const char* name, size_t len) { return mnehash.find(name, len); }
 
 area* alookup(const char* name) {
     auto it = areanames.find(foldname(name));
@@ -388,23 +378,15 @@ const char* strsto(const char* s) {
 }
 
 void syminit() {
-    for (mne*& chain : mnehash) chain = nullptr;
-    keywords.clear();
+    mnehash.clear();
     for (mne* m = mnetab;; ++m) {
-        int h = hash(m->name, 0);
-        m->next = mnehash[h];
-        mnehash[h] = m;
-        keywords.insert(m);
+        mnehash.insert(m);
         if (m->flags & TABLE_END) break;
     }
-    for (sym*& chain : symhash) chain = nullptr;
-    symfinder.clear();
+    symhash.clear();
     symbols.clear();
     for (sym* s = presym;; ++s) {
-        int h = hash(s->name, zflag);
-        s->next = symhash[h];
-        symhash[h] = s;
-        symfinder.insert(s, keyof(s->name), zflag);
+        symhash.insert(s, keyof(s->name), zflag);
         symbols.push_back(s);
         if (s->flags & TABLE_END) break;
     }
@@ -418,8 +400,7 @@ void syminit() {
 const std::vector<sym*>& symbollist() { return symbols; }
 
 std::vector<sym*> globalsyms() {
-    // Each chain holds its symbols newest first, so the newest symbols are
-    // dealt out first into the chains they belong to.
+    // By hash() value, and newest first among the symbols of one value.
     std::vector<sym*> chains[NHASH];
     for (auto s = symbols.rbegin(); s != symbols.rend(); ++s)
         if ((*s)->flags & SYM_GLOBAL) chains[hash((*s)->name, zflag)].push_back(*s);

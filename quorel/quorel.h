@@ -23,7 +23,6 @@ struct locsym;
 // Records
 
 struct sym {
-    sym* next;            // next symbol of the same symhash chain
     locsym* locals;       // newest local symbol of this label's scope
     const char* name;     // in the name pool, at most 79 characters
     uint8_t type;         // SYM_UNDEFINED or SYM_DEFINED
@@ -58,7 +57,6 @@ struct expr {
 };
 
 struct mne {
-    mne* next;            // next entry of the same mnehash chain
     const char* name;
     uint8_t type;         // DIR_ or INS_ kind
     uint8_t flags;        // TABLE_END on the last entry
@@ -110,8 +108,9 @@ inline constexpr bytedigits decbytes = makebytedigits(10);
 // Writers of listing and object text at q, into room reserved beforehand;
 // each returns the end of what it wrote.
 
-// Short runs of blanks, the most common, are copied whole: BLANKRUN bytes
-// of room are used for them.
+// Runs of up to BLANKRUN blanks, nearly all of them, are copied whole, a
+// fixed-size copy that costs less than a call of memset: the bytes past
+// `count` land in the slack that every textout keeps after its room.
 constexpr int BLANKRUN = 32;
 inline char* putblanks(char* q, int count) {
     if (count <= 0) return q;
@@ -165,14 +164,15 @@ inline char* putbyte(char* q, unsigned v, const bytedigits& d, bool blank) {
 // assembler's output comes near LINEROOM characters.
 struct textout {
     static constexpr int LINEROOM = 1024;
+    static constexpr int ROOM = 1 << 17;
     FILE* fp = nullptr;
     int n = 0;
-    char s[1 << 17];
+    char s[ROOM + BLANKRUN];  // the room, and the slack putblanks writes into
 
     // At least k bytes of room (k at most LINEROOM), written out at
     // commit.
     char* reserve(int k) {
-        if (n + k > static_cast<int>(sizeof s)) flush();
+        if (n + k > ROOM) flush();
         return s + n;
     }
     void commit(const char* end) { n = static_cast<int>(end - s); }
@@ -200,12 +200,12 @@ struct textout {
             len -= k;
         }
     }
-    void field(const char* t, int width) { commit(putfield(reserve(width + BLANKRUN), t, width)); }
+    void field(const char* t, int width) { commit(putfield(reserve(width), t, width)); }
     void num(unsigned v, int radix, int width, char pad) { commit(putnum(reserve(width + 12), v, radix, width, pad)); }
     // Ends one or more whole lines; the text goes to the file once the
     // block has less than LINEROOM left.
     void done() {
-        if (n > static_cast<int>(sizeof s) - LINEROOM) flush();
+        if (n > ROOM - LINEROOM) flush();
     }
     void flush() {
         if (fp && n) std::fwrite(s, 1, static_cast<size_t>(n), fp);
@@ -285,7 +285,7 @@ constexpr int LIST_BLOCK = 3;
 constexpr int LIST_CODE = 4;
 constexpr int LIST_VALUE = 5;
 
-constexpr int NHASH = 64;          // chains of symhash and mnehash
+constexpr int NHASH = 64;          // values of hash()
 constexpr int NCPS = 80;           // bytes of a name or title buffer
 constexpr int NPATH = PATH_MAX;    // bytes of a file-name buffer: the system's path limit
 constexpr int NINPUT = 6;          // source files on the command line
@@ -407,8 +407,6 @@ extern char* ib;  // the current source line
 extern char* ip;
 extern sym* symp;
 extern area* areap;
-extern sym* symhash[NHASH];
-extern mne* mnehash[NHASH];
 extern int radix;
 extern int flevel;
 extern int tlevel;
@@ -515,8 +513,9 @@ int32_t absexpr();
 uint32_t localnum();
 
 // Tables (assym). `newrec` is the allocator of every record.
+// The sum of the characters of name (through ccase unless exact) in 6 bits:
+// the order of the global symbols in the object file.
 int hash(const char* name, int exact);
-int symeq(const char* a, const char* b, int exact);
 sym* lookup(const char* name);
 // The symbol of the first len characters at name, which need not end there
 // and may have bit 7 set, as getid would store them; made when new.
@@ -538,7 +537,8 @@ void syminit();
 void symglob();
 void allglob();
 const std::vector<sym*>& symbollist();  // every symbol, in order of creation
-// The global symbols in the order of a walk of the symhash chains.
+// The global symbols in the order of the object file: by hash() value, and
+// newest first among symbols of one value.
 std::vector<sym*> globalsyms();
 
 // Errors (assubr). A "q" throws jump_env, which the driver's line loop

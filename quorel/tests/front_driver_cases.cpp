@@ -43,7 +43,10 @@ std::vector<Case> cases() {
         usageCase("OptionAfterSource", {"prog", "-l"}, 3),
         // The name after a final l is the listing name, so no source remains.
         usageCase("ListingNameLeavesNoSource", {"-l", "prog"}, 1),
-        usageCase("OptionAfterSourceClosesOutputs", {"-o", "-x", "prog", "-x"}, 3, prog, {{"prog.o", ""}}),
+        // A failed run leaves no output behind, and an older one as it was.
+        usageCase("OptionAfterSourceWritesNothing", {"-o", "-x", "prog", "-x"}, 3, prog, {}),
+        usageCase("OptionAfterSourceKeepsOldOutput", {"-o", "-x", "prog", "-x"}, 3,
+                  {{"prog.asm", tiny}, {"prog.o", "old"}}, {}),
 
         assemble("ListingBesideSource", {"-l", "-x", "prog"}, prog, {{"prog.lst", tinyLst}}),
         assemble("AllThreeOutputs", {"-los", "-x", "prog"}, prog,
@@ -76,8 +79,28 @@ std::vector<Case> cases() {
                   {"g.asm", ""}},
                  {}, "too many input files\n", 3),
         assemble("SourceNotFound", {"-o", "-x", "missing"}, {}, {}, "missing.asm: cannot open.\n", 3),
-        assemble("SecondSourceNotFound", {"-o", "-x", "prog", "missing"}, prog, {{"prog.o", ""}},
-                 "missing.asm: cannot open.\n", 3),
+        assemble("SecondSourceNotFound", {"-o", "-x", "prog", "missing"}, prog, {}, "missing.asm: cannot open.\n", 3),
+        assemble("SecondSourceNotFoundKeepsOldOutput", {"-o", "-x", "prog", "missing"},
+                 {{"prog.asm", tiny}, {"prog.o", "old"}}, {}, "missing.asm: cannot open.\n", 3),
+        // An output that would overwrite a source file of the run, or that is
+        // named for two outputs, is refused before anything is written;
+        // names are compared as the files they reach.
+        assemble("ObjectOverSourceRefused", {"-o", "prog.asm", "prog"}, prog, {},
+                 "prog.asm: cannot write over a source file.\n", 3),
+        assemble("ListingOverSecondSourceRefused", {"-los", "-l", "part2.s", "part1", "part2.s"},
+                 {{"part1.asm", tiny}, {"part2.s", tiny}}, {}, "part2.s: cannot write over a source file.\n", 3),
+        assemble("SymbolFileOverSourceOtherSpellingRefused", {"-s", "src/../prog.asm", "prog"},
+                 {{"prog.asm", tiny}, {"src/x", ""}}, {}, "src/../prog.asm: cannot write over a source file.\n", 3),
+        assemble("DefaultNameOverSourceRefused", {"-l", "-x", "prog.lst"}, {{"prog.lst", tiny}}, {},
+                 "prog.lst: cannot write over a source file.\n", 3),
+        assemble("TwoOutputsOneNameRefused", {"-l", "out", "-o", "./out", "prog"}, prog, {},
+                 "./out: named for two outputs.\n", 3),
+        assemble("TwoOutputsOneExistingFileRefused", {"-o", "out", "-s", "out", "prog"},
+                 {{"prog.asm", tiny}, {"out", "old"}}, {}, "out: named for two outputs.\n", 3),
+        // An include file named as an output is read whole in every pass and
+        // replaced at the end.
+        assemble("ObjectOverIncludeReadWhole", {"-o", "inc.asm", "prog"},
+                 {{"prog.asm", "\t.include \"inc.asm\"\n"}, {"inc.asm", tiny}}, {{"inc.asm", tinyObj}}),
         assemble("OutputCannotBeCreated", {"-o", "no/such/dir/out", "prog"}, prog, {},
                  "no/such/dir/out: cannot create.\n", 3),
         assemble("SpecificationTooLong", {nameTooLong}, {}, {}, "File Specification " + nameTooLong + " is too long.",
