@@ -91,30 +91,34 @@ std::vector<std::string> macroengine::split(const char* p) {
         if ((*p & 0x7F) == '^' && (p[1] & 0x7F) != 0) {
             // ^/text/: the text between the delimiters, commas and all
             char d = static_cast<char>(p[1] & 0x7F);
-            p += 2;
-            while ((*p & 0x7F) != 0 && (*p & 0x7F) != d) arg += *p++;
+            const char* from = p + 2;
+            p = from;
+            while ((*p & 0x7F) != 0 && (*p & 0x7F) != d) ++p;
+            arg.assign(from, p);
             if ((*p & 0x7F) == d) ++p;
             while (!atend(p) && (*skip(p) & 0x7F) != ',') arg += *p++;
         } else {
+            const char* from = p;
             int depth = 0;
             for (;;) {
                 char c = static_cast<char>(*p & 0x7F);
                 if (c == 0 || c == ';' || (c == ',' && depth == 0)) break;
                 if (c == '(') ++depth;
                 if (c == ')' && depth > 0) --depth;
-                arg += *p++;
+                ++p;
                 if (c == '\'' && (*p & 0x7F) != 0) {
                     // a character constant, perhaps an escape, perhaps closed
-                    if ((*p & 0x7F) == '\\' && (p[1] & 0x7F) != 0) arg += *p++;
-                    arg += *p++;
-                    if ((*p & 0x7F) == '\'') arg += *p++;
+                    if ((*p & 0x7F) == '\\' && (p[1] & 0x7F) != 0) ++p;
+                    ++p;
+                    if ((*p & 0x7F) == '\'') ++p;
                 } else if (c == '"') {
-                    for (int i = 0; i < 2 && (*p & 0x7F) != 0; ++i) arg += *p++;
+                    for (int i = 0; i < 2 && (*p & 0x7F) != 0; ++i) ++p;
                 }
             }
+            arg.assign(from, p);
         }
         while (!arg.empty() && blank(arg.back())) arg.pop_back();
-        out.push_back(arg);
+        out.push_back(std::move(arg));
         if (!comma(p)) return out;
     }
 }
@@ -124,6 +128,8 @@ void macroengine::reset(bool exact) {
     macros_.clear();
     recording_.reset();
     frames_.clear();
+    // Never more frames than this, so that a frame stays where it is.
+    frames_.reserve(MAXDEPTH + 1);
     lines_ = 0;
     text_ = 0;
     exhausted_ = false;
@@ -225,14 +231,16 @@ void macroengine::record(const char* line) {
             f.rounds = done.count;
             break;
         case block::IRP:
-            f.names = done.def.dummies;
+            f.ownnames = std::move(done.def.dummies);
             f.items = done.items.empty() ? std::vector<std::string>{""} : std::move(done.items);
             f.rounds = static_cast<long>(f.items.size());
             break;
         case block::NONE:
             return;
         }
-        if (f.rounds > 0 && !lines->empty() && room()) frames_.push_back(std::move(f));
+        if (f.rounds == 0 || lines->empty() || !room()) return;
+        frames_.push_back(std::move(f));
+        if (!frames_.back().names) frames_.back().names = &frames_.back().ownnames;
         return;
     }
     b.lines.emplace_back(line);
@@ -265,7 +273,7 @@ void macroengine::call(const macro* m, const char* args) {
         if (m->local[i] && values[i].empty()) values[i] = ".." + std::to_string(++fresh_);
     frame f;
     f.lines = m->lines;
-    f.names = m->dummies;
+    f.names = &m->dummies;
     f.values = std::move(values);
     if (!f.lines->empty()) frames_.push_back(std::move(f));
 }
@@ -279,33 +287,40 @@ bool macroengine::same(const std::string& a, const char* b, size_t len) const {
     return true;
 }
 
-std::string macroengine::substitute(const std::string& line, const std::vector<std::string>& names,
-                                    const std::vector<std::string>& values) const {
-    if (names.empty()) return line;
-    std::string out;
+void macroengine::substitute(std::string& out, const std::string& line, const std::vector<std::string>& names,
+                             const std::vector<std::string>& values) const {
+    out.clear();
     const char* p = line.c_str();
-    // A line that would pass the budget is cut where it does.
-    while (*p && text_ + out.size() <= MAXTEXT) {
+    if (names.empty()) {
+        out = line;
+        return;
+    }
+    const char* run = p;  // copied as it is up to p
+    while (*p) {
         if (!namechar(*p)) {
-            out += *p++;
+            ++p;
             continue;
         }
         const char* end = wordend(p);
-        size_t len = static_cast<size_t>(end - p);
-        size_t i = 0;
         // A run that begins with a digit is a number or a local label.
-        if (cls(*p) & CT_LETTER)
-            while (i < names.size() && !same(names[i], p, len)) ++i;
-        if (i < names.size() && (cls(*p) & CT_LETTER))
-            out += values[i];
-        else
-            out.append(p, len);
+        if (cls(*p) & CT_LETTER) {
+            size_t len = static_cast<size_t>(end - p);
+            for (size_t i = 0; i < names.size(); ++i) {
+                if (!same(names[i], p, len)) continue;
+                out.append(run, p);
+                out += values[i];
+                run = end;
+                break;
+            }
+            // A line that would pass the budget is cut where it does.
+            if (text_ + out.size() > MAXTEXT) return;
+        }
         p = end;
     }
-    return out;
+    out.append(run, p);
 }
 
-char* macroengine::next() {
+char* macroengine::advance() {
     while (!frames_.empty()) {
         frame& f = frames_.back();
         if (f.pos == f.lines->size()) {
@@ -314,7 +329,7 @@ char* macroengine::next() {
             continue;
         }
         if (f.pos == 0 && !f.items.empty()) f.values.assign(1, f.items[static_cast<size_t>(f.round)]);
-        line_ = substitute((*f.lines)[f.pos++], f.names, f.values);
+        substitute(line_, (*f.lines)[f.pos++], *f.names, f.values);
         text_ += line_.size();
         if (++lines_ > MAXLINES || text_ > MAXTEXT) {
             // A runaway expansion: everything open is dropped, and an empty

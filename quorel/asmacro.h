@@ -51,8 +51,9 @@ public:
     // A call of m with the text of its arguments.
     void call(const macro* m, const char* args);
 
-    // The next expanded line, or none when no expansion is open.
-    char* next();
+    // The next expanded line, or none when no expansion is open; inline,
+    // as it is asked before every source line.
+    char* next() { return frames_.empty() ? nullptr : advance(); }
     // .mexit: the innermost open expansion ends.
     void mexit();
     // How many expansions are open.
@@ -83,7 +84,8 @@ private:
     // An expansion in progress: the body, its rounds and where it stands.
     struct frame {
         std::shared_ptr<const body> lines;
-        std::vector<std::string> names;  // dummies; one for .irp rounds
+        const std::vector<std::string>* names = nullptr;  // the dummies: the macro's, or ownnames
+        std::vector<std::string> ownnames;                // the one dummy of .irp and .irpc
         std::vector<std::string> values;  // one per dummy; for .irp the round's item
         std::vector<std::string> items;   // for .irp, one per round
         long rounds = 1;
@@ -92,9 +94,11 @@ private:
     };
 
     void begin(block b);
+    char* advance();
     bool room();  // false (after reporting x) when no expansion may start
-    std::string substitute(const std::string& line, const std::vector<std::string>& names,
-                           const std::vector<std::string>& values) const;
+    // The line with every dummy that stands as a name replaced, into out.
+    void substitute(std::string& out, const std::string& line, const std::vector<std::string>& names,
+                    const std::vector<std::string>& values) const;
     bool same(const std::string& a, const char* b, size_t len) const;
 
     reporter report_;
