@@ -177,7 +177,11 @@ void macroengine::rept(long count) {
     begin(std::move(b));
 }
 
-void macroengine::irp(const char* text) {
+void macroengine::irp(const char* text) { repeatover(text, false); }
+
+void macroengine::irpc(const char* text) { repeatover(text, true); }
+
+void macroengine::repeatover(const char* text, bool characters) {
     block b;
     b.kind = block::IRP;
     const char* p = text;
@@ -186,26 +190,16 @@ void macroengine::irp(const char* text) {
     if (good) {
         b.def.dummies.push_back(dummy);
         b.items = split(p);
+        if (characters) {
+            // The text, commas and all, one character a round.
+            std::string chars;
+            for (size_t i = 0; i < b.items.size(); ++i) chars += (i ? "," : "") + b.items[i];
+            b.items.clear();
+            for (char c : chars) b.items.emplace_back(1, c);
+        }
+    } else {
+        b.kind = block::NONE;
     }
-    if (!good) b.kind = block::NONE;
-    begin(std::move(b));
-    if (!good) report_('q');
-}
-
-void macroengine::irpc(const char* text) {
-    block b;
-    b.kind = block::IRP;
-    const char* p = text;
-    std::string dummy = nameat(p);
-    bool good = !dummy.empty() && comma(p);
-    if (good) {
-        b.def.dummies.push_back(dummy);
-        std::vector<std::string> parts = split(p);
-        std::string chars;
-        for (size_t i = 0; i < parts.size(); ++i) chars += (i ? "," : "") + parts[i];
-        for (char c : chars) b.items.emplace_back(1, c);
-    }
-    if (!good) b.kind = block::NONE;
     begin(std::move(b));
     if (!good) report_('q');
 }

@@ -94,6 +94,8 @@ private:
     };
 
     void begin(block b);
+    // .irp, or with characters .irpc.
+    void repeatover(const char* text, bool characters);
     char* advance();
     bool room();  // false (after reporting x) when no expansion may start
     // The line with every dummy that stands as a name replaced, into out.
