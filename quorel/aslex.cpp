@@ -142,36 +142,45 @@ void setafn(const char* name, int part) {
 
 }  // namespace
 
+void resetscanner() {
+    for (block& b : srcblock) b.pos = b.end = 0;
+    for (block& b : incblock) b.pos = b.end = 0;
+    for (keptlines& k : kept) k = keptlines{};
+    linekept = nullptr;
+    lineoffset = 0;
+    linebuf.clear();
+}
+
 int getline() {
     size_t len;
     for (;;) {
         if (incfil >= 0) {
-            if (readline(ifp[incfil], incblock[incfil], len)) {
+            if (readline(inc[incfil].fp, incblock[incfil], len)) {
                 linekept = nullptr;
-                ++incline[incfil];
+                ++inc[incfil].line;
                 return 1;
             }
-            std::fclose(ifp[incfil]);
-            ifp[incfil] = nullptr;
+            std::fclose(inc[incfil].fp);
+            inc[incfil].fp = nullptr;
             incblock[incfil] = block{};
             --incfil;
             if (incfil >= 0)
-                setafn(incfn[incfil], incfp[incfil]);
+                setafn(inc[incfil].name, inc[incfil].part);
             else
-                setafn(srcfn[cfile], srcfp[cfile]);
+                setafn(src[cfile].name, src[cfile].part);
             lop = 60;
             continue;
         }
         keptlines& k = kept[cfile];
-        if (pass > 0 && k.whole ? keptline(k) : readline(sfp[cfile], srcblock[cfile], len)) {
+        if (pass > 0 && k.whole ? keptline(k) : readline(src[cfile].fp, srcblock[cfile], len)) {
             if (pass == 0 && k.whole) keep(k, ib, len);
             linekept = k.whole ? &k : nullptr;
-            ++srcline[cfile];
+            ++src[cfile].line;
             return 1;
         }
         if (++cfile > inpfil) return 0;
-        setafn(srcfn[cfile], srcfp[cfile]);
-        srcline[cfile] = 0;
+        setafn(src[cfile].name, src[cfile].part);
+        src[cfile].line = 0;
     }
 }
 
@@ -182,12 +191,12 @@ void setline(char* text) {
 
 void rewindsources() {
     for (int i = 0; i <= inpfil; ++i) {
-        if (pass == 0) startkeeping(sfp[i], kept[i]);
+        if (pass == 0) startkeeping(src[i].fp, kept[i]);
         kept[i].pos = 0;
         kept[i].next = 0;
         kept[i].recalled = 0;
         if (kept[i].whole) continue;
-        std::rewind(sfp[i]);
+        std::rewind(src[i].fp);
         srcblock[i] = block{};
     }
 }
@@ -341,11 +350,11 @@ int getmap(int d) {
 
 int linepos(const char** name) {
     for (int i = incfil; i >= 0; --i) {
-        if (incline[i] != 0) {
-            *name = incfn[i];
-            return incline[i];
+        if (inc[i].line != 0) {
+            *name = inc[i].name;
+            return inc[i].line;
         }
     }
-    *name = srcfn[cfile];
-    return srcline[cfile];
+    *name = src[cfile].name;
+    return src[cfile].line;
 }

@@ -20,8 +20,30 @@
 
 namespace {
 
+// The end of a run, thrown by usage and asexit and caught by quorelMain,
+// which returns the status.
+struct runend {
+    int status;
+};
+
 // One text stream for each of the three output files.
 textout streams[3];
+
+// Explicit output names from the command line; empty for the default one.
+char lfn[NPATH];
+char ofn[NPATH];
+char sfn[NPATH];
+
+// The file specification afilex builds, and the offset of its file-name
+// part.
+char afntmp[NPATH];
+int afptmp;
+
+// Conditional assembly, reset at each pass.
+int flevel;              // skip level: 0 assembles, nonzero skips statements
+int tlevel;              // depth of open .if blocks, 0 to MAXIF
+int ifcnd[MAXIF + 1];    // condition of the .if at each depth
+int iflvl[MAXIF + 1];    // flevel when the .if at each depth was met
 
 bool iskeyword(const char* name, size_t len) { return mlookupat(name, len) != nullptr; }
 
@@ -132,7 +154,7 @@ void checkoutputs() {
         }
         for (int k = 0; k <= inpfil; ++k) {
             struct stat st;
-            if (::fstat(::fileno(sfp[k]), &st) == 0 && fileid{st.st_dev, st.st_ino, ""} == ids[i]) {
+            if (::fstat(::fileno(src[k].fp), &st) == 0 && fileid{st.st_dev, st.st_ino, ""} == ids[i]) {
                 std::fprintf(stderr, "%s: cannot write over a source file.\n", name);
                 asexit(3);
             }
@@ -164,13 +186,11 @@ bool closeoutputs(bool keep) {
 }
 
 void closeinputs() {
-    for (FILE*& f : sfp) {
-        if (f) std::fclose(f);
-        f = nullptr;
-    }
-    for (FILE*& f : ifp) {
-        if (f) std::fclose(f);
-        f = nullptr;
+    for (srcfile* files : {src, inc}) {
+        for (int i = 0; i < (files == src ? NINPUT : MAXINC); ++i) {
+            if (files[i].fp) std::fclose(files[i].fp);
+            files[i].fp = nullptr;
+        }
     }
 }
 
@@ -194,18 +214,18 @@ void options(const char* group, int& argi, int argc, char** argv) {
         int c = std::tolower(static_cast<unsigned char>(*p));
         char* name = nullptr;
         switch (c) {
-        case 'a': ++aflag; break;
-        case 'g': ++gflag; break;
-        case 'l': ++lflag; name = lfn; break;
-        case 'o': ++oflag; name = ofn; break;
-        case 's': ++sflag; name = sfn; break;
-        case 'p': pflag = 0; break;
-        case 'w': ++wflag; break;
-        case 'z': ++zflag; break;
-        case 'f': ++fflag; break;
-        case 'x': xflag = 0; break;
-        case 'q': xflag = 1; break;
-        case 'd': xflag = 2; break;
+        case 'a': ++opt.aflag; break;
+        case 'g': ++opt.gflag; break;
+        case 'l': ++opt.lflag; name = lfn; break;
+        case 'o': ++opt.oflag; name = ofn; break;
+        case 's': ++opt.sflag; name = sfn; break;
+        case 'p': opt.pflag = 0; break;
+        case 'w': ++opt.wflag; break;
+        case 'z': ++opt.zflag; break;
+        case 'f': ++opt.fflag; break;
+        case 'x': opt.xflag = 0; break;
+        case 'q': opt.xflag = 1; break;
+        case 'd': opt.xflag = 2; break;
         default: usage(3);
         }
         if (!name) continue;
@@ -225,40 +245,40 @@ void sourcefile(const char* arg) {
         asexit(3);
     }
     ++inpfil;
-    sfp[inpfil] = afile(arg, "", 0);
-    std::strcpy(srcfn[inpfil], afn);
-    srcfp[inpfil] = afp;
+    src[inpfil].fp = afile(arg, "", 0);
+    std::strcpy(src[inpfil].name, afn);
+    src[inpfil].part = afp;
     if (inpfil != 0) return;
-    if (lflag) lfp = outfile(lfn, arg, "lst");
-    if (oflag) ofp = outfile(ofn, arg, "o");
-    if (sflag) tfp = outfile(sfn, arg, "sym");
+    if (opt.lflag) lfp = outfile(lfn, arg, "lst");
+    if (opt.oflag) ofp = outfile(ofn, arg, "o");
+    if (opt.sflag) tfp = outfile(sfn, arg, "sym");
 }
 
-// The end of every run: the outputs are kept when the run got through the
-// passes (status 0 or 2).
-[[noreturn]] void finish(int status) {
-    if (!closeoutputs(status == 0 || status == 2)) status = 3;
+// The end of a run that got through the passes (status 0 or 2): the
+// outputs are put in place.
+int finish(int status) {
+    if (!closeoutputs(true)) status = 3;
     closeinputs();
-    std::exit(status);
+    return status;
 }
 
 void startpass() {
     aserr = 0;
     if (pass == 1) {
-        if (gflag) symglob();
-        if (aflag) allglob();
+        if (opt.gflag) symglob();
+        if (opt.aflag) allglob();
     }
-    if (pass == 2 && oflag) outgsd();
+    if (pass == 2 && opt.oflag) outgsd();
     flevel = tlevel = 0;
     ifcnd[0] = iflvl[0] = 0;
     radix = 10;
-    srcline[0] = 0;
+    src[0].line = 0;
     page = 0;
     stb[0] = 0;
     lop = 60;
     cfile = 0;
-    std::strcpy(afn, srcfn[0]);
-    afp = srcfp[0];
+    std::strcpy(afn, src[0].name);
+    afp = src[0].part;
     incfil = -1;
     rewindsources();
     for (area* a = areap; a; a = a->next) a->size = 0;
@@ -268,7 +288,7 @@ void startpass() {
     outchk(0, 0);
     symp = &dot;
     minit();
-    macros.reset(zflag != 0);
+    macros.reset(opt.zflag != 0);
     mlist = true;
 }
 
@@ -336,15 +356,13 @@ textout& textof(FILE* fp) {
 void usage(int status) {
     std::fprintf(stderr, "\nQUOREL+ Assembler %s\n\n", VERSION);
     for (const char* const* p = usetxt; *p; ++p) std::fprintf(stderr, "%s\n", *p);
-    closeoutputs(false);
-    closeinputs();
-    std::exit(status);
+    asexit(status);
 }
 
 void asexit(int status) {
     closeoutputs(false);
     closeinputs();
-    std::exit(status);
+    throw runend{status};
 }
 
 int fndidx(const char* s) {
@@ -409,10 +427,11 @@ void phase(area* a, int32_t v) {
     if (a != dot.area || v != dot.value) err('p');
 }
 
-int main(int argc, char** argv) {
+namespace {
+
+// The command line, the passes and the symbol table; returns the status.
+int run(int argc, char** argv) {
     std::fputs("\n", stdout);
-    inpfil = -1;
-    pflag = 1;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (arg[0] == '-') {
@@ -431,12 +450,48 @@ int main(int argc, char** argv) {
         assemble();
     }
 
-    if (oflag) outchk(1000, 1000);
-    if (sflag)
+    if (opt.oflag) outchk(1000, 1000);
+    if (opt.sflag)
         lstsym(tfp);
-    else if (lflag)
+    else if (opt.lflag)
         lstsym(lfp);
-    finish(aserr ? 2 : 0);
+    return finish(aserr ? 2 : 0);
+}
+
+void resetdriver() {
+    for (textout& t : streams) {
+        t.fp = nullptr;
+        t.n = 0;
+    }
+    noutputs = 0;
+    lfn[0] = ofn[0] = sfn[0] = afntmp[0] = 0;
+    afptmp = 0;
+    flevel = tlevel = 0;
+    macros.reset(false);
+    expanded = false;
+    mlist = true;
+    openname.clear();
+    openline = 0;
+}
+
+}  // namespace
+
+void resetstate() {
+    resetdata();
+    resetdriver();
+    resetscanner();
+    resettables();
+    resetlisting();
+    resetobject();
+}
+
+int quorelMain(int argc, char** argv) {
+    resetstate();
+    try {
+        return run(argc, argv);
+    } catch (const runend& end) {
+        return end.status;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -764,10 +819,10 @@ void include() {
         return;
     }
     ++incfil;
-    ifp[incfil] = fp;
-    std::strcpy(incfn[incfil], afntmp);
-    incfp[incfil] = afptmp;
-    incline[incfil] = 0;
+    inc[incfil].fp = fp;
+    std::strcpy(inc[incfil].name, afntmp);
+    inc[incfil].part = afptmp;
+    inc[incfil].line = 0;
     std::strcpy(afn, afntmp);
     afp = afptmp;
     lop = 60;

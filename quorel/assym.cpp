@@ -239,11 +239,26 @@ std::unordered_map<uintptr_t, locsym*> olderlocal;
     asexit(3);
 }
 
+// Records and names share one pool, taken from the heap a chunk at a time
+// and given back only by resettables.
+struct namepool {
+    std::vector<void*> blocks;  // every chunk and big block taken from the heap
+    char* pnext = nullptr;      // next free byte of the current chunk
+    int bytes = 0;              // bytes left in the current chunk
+};
+namepool pool;
+
+void* heapblock(size_t n) {
+    void* p = std::malloc(n);
+    if (!p) outofspace();
+    pool.blocks.push_back(p);
+    return p;
+}
+
 // A fresh chunk for the pool; the rest of the old one is left unused.
 void newchunk() {
-    pnext = static_cast<char*>(std::malloc(POOLCHUNK));
-    if (!pnext) outofspace();
-    bytes = POOLCHUNK;
+    pool.pnext = static_cast<char*>(heapblock(POOLCHUNK));
+    pool.bytes = POOLCHUNK;
 }
 
 uintptr_t localkey(const sym* scope, uint32_t n) { return reinterpret_cast<uintptr_t>(scope) * 256 + n; }
@@ -276,7 +291,7 @@ sym* newsym(const char* name, namekey k) {
     // The name is stored right after its record, where a lookup reads both.
     sym* s = static_cast<sym*>(newrec(sizeof(sym)));
     *s = sym{nullptr, strsto(name), SYM_UNDEFINED, 0, nullptr, 0, 0};
-    symhash.insert(s, k, zflag);
+    symhash.insert(s, k, opt.zflag);
     symbols.push_back(s);
     return s;
 }
@@ -285,13 +300,13 @@ sym* newsym(const char* name, namekey k) {
 
 sym* lookup(const char* name) {
     namekey k = keyof(name);
-    if (sym* s = symhash.find(name, k, zflag)) return s;
+    if (sym* s = symhash.find(name, k, opt.zflag)) return s;
     return newsym(name, k);
 }
 
 sym* lookupat(const char* name, size_t len) {
     namekey k{namehash(name, len), static_cast<uint32_t>(len)};
-    if (sym* s = symhash.find(name, k, zflag)) return s;
+    if (sym* s = symhash.find(name, k, opt.zflag)) return s;
     char id[NCPS];
     for (size_t i = 0; i < len; ++i) id[i] = static_cast<char>(name[i] & 0x7F);
     id[len] = 0;
@@ -339,42 +354,45 @@ locsym* newlocal(sym* scope, uint32_t n) {
     return l;
 }
 
-// Records and names share one pool, taken from the heap a chunk at a time.
 void* newrec(size_t n) {
     constexpr uintptr_t align = alignof(std::max_align_t);
-    uintptr_t skip = (align - reinterpret_cast<uintptr_t>(pnext) % align) % align;
-    if (n + skip > static_cast<size_t>(bytes)) {
-        if (n > POOLCHUNK / 4) {
-            // A big record gets a block of its own; the pool goes on as it is.
-            void* p = std::malloc(n);
-            if (!p) outofspace();
-            return p;
-        }
+    uintptr_t skip = (align - reinterpret_cast<uintptr_t>(pool.pnext) % align) % align;
+    if (n + skip > static_cast<size_t>(pool.bytes)) {
+        // A big record gets a block of its own; the pool goes on as it is.
+        if (n > POOLCHUNK / 4) return heapblock(n);
         newchunk();
         skip = 0;
     }
-    void* p = pnext + skip;
-    pnext += skip + n;
-    bytes -= static_cast<int>(skip + n);
+    void* p = pool.pnext + skip;
+    pool.pnext += skip + n;
+    pool.bytes -= static_cast<int>(skip + n);
     return p;
 }
 
 const char* strsto(const char* s) {
     size_t n = std::strlen(s) + 1;
-    if (n > static_cast<size_t>(bytes)) {
-        if (n > POOLCHUNK / 4) {
-            char* copy = static_cast<char*>(std::malloc(n));
-            if (!copy) outofspace();
-            std::memcpy(copy, s, n);
-            return copy;
-        }
-        newchunk();
+    char* copy;
+    if (n > static_cast<size_t>(pool.bytes) && n > POOLCHUNK / 4) {
+        copy = static_cast<char*>(heapblock(n));
+    } else {
+        if (n > static_cast<size_t>(pool.bytes)) newchunk();
+        copy = pool.pnext;
+        pool.pnext += n;
+        pool.bytes -= static_cast<int>(n);
     }
-    char* copy = pnext;
     std::memcpy(copy, s, n);
-    pnext += n;
-    bytes -= static_cast<int>(n);
     return copy;
+}
+
+void resettables() {
+    for (void* p : pool.blocks) std::free(p);
+    pool = namepool{};
+    symhash.clear();
+    mnehash.clear();
+    symbols.clear();
+    olderlocal.clear();
+    areanames.clear();
+    areas.clear();
 }
 
 void syminit() {
@@ -386,7 +404,7 @@ void syminit() {
     symhash.clear();
     symbols.clear();
     for (sym* s = presym;; ++s) {
-        symhash.insert(s, keyof(s->name), zflag);
+        symhash.insert(s, keyof(s->name), opt.zflag);
         symbols.push_back(s);
         if (s->flags & TABLE_END) break;
     }
@@ -403,7 +421,7 @@ std::vector<sym*> globalsyms() {
     // By hash() value, and newest first among the symbols of one value.
     std::vector<sym*> chains[NHASH];
     for (auto s = symbols.rbegin(); s != symbols.rend(); ++s)
-        if ((*s)->flags & SYM_GLOBAL) chains[hash((*s)->name, zflag)].push_back(*s);
+        if ((*s)->flags & SYM_GLOBAL) chains[hash((*s)->name, opt.zflag)].push_back(*s);
     std::vector<sym*> globals;
     for (const auto& chain : chains) globals.insert(globals.end(), chain.begin(), chain.end());
     return globals;

@@ -1,6 +1,6 @@
 // The records, constants and process-wide state of the assembler, shared by
 // every source file of quorel. All state lives for one run; records are
-// allocated as the source needs them and never freed before exit.
+// allocated as the source needs them and given back by resetstate.
 //
 // The function `expr` hides the record name `expr`, so expression records
 // are declared as `struct expr`.
@@ -369,16 +369,17 @@ constexpr uint8_t INS_STOP = 87;
 constexpr uint8_t INS_SETR800 = 89;
 constexpr uint8_t INS_MULU = 90;
 
-extern const regdef R8[];
-extern const regdef R8X[];
-extern const regdef R16[];
-extern const regdef R16I[];
-extern const regdef R16X[];
-extern const regdef R8IX[];
-extern const regdef R8IY[];
-extern const regdef LDOP[];
-extern const regdef R16GB[];
-extern const regdef CND[];
+// The register tables, each ended by an empty name.
+extern const regdef R8[];     // b c d e h l a
+extern const regdef R8X[];    // i r f
+extern const regdef R16[];    // bc de hl sp
+extern const regdef R16I[];   // ix iy
+extern const regdef R16X[];   // af af'
+extern const regdef R8IX[];   // ixh ixl
+extern const regdef R8IY[];   // iyh iyl
+extern const regdef LDOP[];   // the rotations and shifts, res and set
+extern const regdef R16GB[];  // hl- hl+ hld hli of the Game Boy
+extern const regdef CND[];    // the conditions nz z nc c po pe p m
 
 // ---------------------------------------------------------------------------
 // Predefined data
@@ -389,80 +390,98 @@ extern sym& abssym;             // ".__.ABS.", presym[1]
 extern area codearea;           // "_CODE"
 extern mne mnetab[];            // directives and instructions, TABLE_END last
 extern const int NMNE;          // entries of mnetab
-extern const char* const symtbl;
-extern const char* const aretbl;
-extern const char* const cpu;
-extern const char* const dsft;
-extern const int hilo;
-extern const char* const usetxt[];
-extern const char* const errors[];
+extern const char* const symtbl;    // "Symbol Table", a listing heading
+extern const char* const aretbl;    // "Area Table", a listing heading
+extern const char* const cpu;       // the processors, named in the page header
+extern const char* const dsft;      // "asm", the default source extension
+extern const int hilo;              // 0: 16-bit values go out low byte first
+extern const char* const usetxt[];  // the lines of the usage text, ended by none
+extern const char* const errors[];  // the error messages, ended by none
 extern const std::array<uint8_t, 128> ctype;  // CT_ class bits of a 7-bit character
 extern const std::array<char, 128> ccase;     // case fold of names and keywords
 
 // ---------------------------------------------------------------------------
-// Process-wide state
+// Process-wide state, shared by the files of the assembler. State that one
+// file alone uses lives in that file. resetstate() gives all of it, here
+// and in every file, its start values, so that the assembler can run again
+// in the same process.
 
-extern int pass;
-extern char* ib;  // the current source line
-extern char* ip;
-extern sym* symp;
-extern area* areap;
-extern int radix;
-extern int flevel;
-extern int tlevel;
-extern int ifcnd[MAXIF + 1];
-extern int iflvl[MAXIF + 1];
-extern int lmode;
-extern int laddr;
-extern uint8_t cb[NCODE];
-extern uint8_t* cp;
-extern int cbt[NCODE];
-extern int* cpt;
-extern char eb[NERR];
-extern char* ep;
-extern int aserr;
-extern char tb[NCPS];
-extern char stb[NCPS];
-extern char module[NCPS];
-extern int page;
-extern int lop;
-extern int line;
-extern int inpfil;
-extern int cfile;
-extern FILE* sfp[NINPUT];
-extern char srcfn[NINPUT][NPATH];
-extern int srcfp[NINPUT];
-extern int srcline[NINPUT];
-extern int incfil;
-extern FILE* ifp[MAXINC];
-extern char incfn[MAXINC][NPATH];
-extern int incfp[MAXINC];
-extern int incline[MAXINC];
-extern char afn[NPATH];
-extern int afp;
-extern char afntmp[NPATH];
-extern int afptmp;
-extern FILE* lfp;
-extern FILE* ofp;
-extern FILE* tfp;
-extern char lfn[NPATH];
-extern char ofn[NPATH];
-extern char sfn[NPATH];
-extern int aflag, gflag, lflag, oflag, sflag, wflag, zflag, fflag;
-extern int pflag;
-extern int xflag;
-extern uint8_t txt[NTXT];
-extern uint8_t rel[NREL];
-extern uint8_t* txtp;
-extern uint8_t* relp;
-extern int target;
-extern char* pnext;
-extern int bytes;
+// The options of the command line, set before pass 0.
+struct options {
+    int aflag;   // -a: every defined symbol made global at the start of pass 1
+    int gflag;   // -g: every undefined symbol made global at the start of pass 1
+    int lflag;   // -l: a listing is written
+    int oflag;   // -o: an object file is written
+    int sflag;   // -s: the symbol table goes to a file of its own
+    int wflag;   // -w: wide symbol table
+    int zflag;   // -z: symbol names are case-sensitive
+    int fflag;   // -f: relocatable bytes marked in the listing; 2 marks by kind
+    int pflag;   // 1 unless -p: the listing has page headers
+    int xflag;   // radix of listing and object: 0 hexadecimal, 1 octal, 2 decimal
+};
+extern options opt;  // the options of this run
+
+// A source file of the command line, or an include file while it is open.
+struct srcfile {
+    FILE* fp;             // the stream; none once closed
+    char name[NPATH];     // the name as opened
+    int part;             // offset of the file-name part in name
+    int line;             // number of the last line read, reset when the file is begun
+};
+
+extern srcfile src[NINPUT];  // the source files, set from the command line
+extern int inpfil;           // index of the last source file; -1 before any
+extern int cfile;            // index of the source file being read; 0 at each pass
+extern srcfile inc[MAXINC];  // the open include files, innermost last
+extern int incfil;           // index of the innermost include file; -1 when none
+extern char afn[NPATH];      // name of the file the current line comes from
+extern int afp;              // offset of the file-name part in afn
+extern FILE* lfp;            // the listing, or none
+extern FILE* ofp;            // the object file, or none
+extern FILE* tfp;            // the symbol file, or none
+
+extern int pass;             // 0, 1 or 2
+extern char* ib;             // the current source line, NUL-terminated
+extern char* ip;             // the scan position in ib, at ib when a line begins
+extern sym* symp;            // scope of local symbols: the last label; dot at each pass
+extern area* areap;          // the newest area, head of the area list
+extern int radix;            // default radix of numbers; 10 at each pass
+extern int target;           // the instruction set in force; TARGET_Z80 at each pass
+extern int aserr;            // errors recorded in this pass; 0 at each pass
+
+extern int lmode;            // listing mode of the current line, LIST_
+extern int laddr;            // address or value the listing shows for the line
+extern uint8_t cb[NCODE];    // bytes the current line generates, for the listing (pass 2)
+extern uint8_t* cp;          // end of those in cb; at cb when a line begins
+extern int cbt[NCODE];       // relocation mark of each byte of cb
+extern int* cpt;             // end of those in cbt; at cbt when a line begins
+extern char eb[NERR];        // error letters of the current line
+extern char* ep;             // end of those in eb; at eb when a line begins
+
+extern char tb[NCPS];        // title of the listing, from .title
+extern char stb[NCPS];       // subtitle, from .sbttl; emptied at each pass
+extern char module[NCPS];    // module name from .module (pass 0); empty when none
+extern int page;             // listing page number; 0 at each pass
+extern int lop;              // lines on the page; 60 (a new page is due) at each pass
+extern int line;             // line number of the line being listed
+
+// Start values of all process-wide state: resetstate calls the reset of
+// each file that keeps state (resetdata for the globals above).
+void resetstate();
+void resetdata();
+void resetscanner();
+void resettables();   // also gives back the records and names of the run
+void resetlisting();
+void resetobject();
 
 // ---------------------------------------------------------------------------
 // Operations
 
-// Driver (asmain).
+// Driver (asmain). quorelMain runs the assembler on a command line and
+// returns the exit status; it can be called again in the same process.
+// usage and asexit end the run: they close the files and unwind to
+// quorelMain, which returns their status.
+int quorelMain(int argc, char** argv);
 [[noreturn]] void usage(int status);
 [[noreturn]] void asexit(int status);
 FILE* afile(const char* fn, const char* ft, int wf);

@@ -1,10 +1,12 @@
 #!/bin/sh
 # Assembles a generated source of 200,000 lines of data directives and
 # labels with -los and reports source lines per second (all three passes)
-# and peak memory; then a source whose lines come mostly from macro
-# expansions (20,000 calls of a macro that calls another, with a fresh
-# label and an .irp block each), reported as lines assembled per second,
-# source and expanded lines together.
+# and peak memory, and with valgrind installed the instructions the whole
+# run executes, which unlike the time does not depend on the load of the
+# machine; then a source whose lines come mostly from macro expansions
+# (20,000 calls of a macro that calls another, with a fresh label and an
+# .irp block each), reported as lines assembled per second, source and
+# expanded lines together, and its instructions.
 #   quorel/bench/bench.sh [path/to/quorel]
 set -e
 quorel=${1:-build/bin/quorel}
@@ -64,6 +66,10 @@ echo "lines per second: $(echo "$lines / $best" | bc)"
 if [ -x /usr/bin/time ]; then
     /usr/bin/time -f "peak memory:      %M KB" "$quorel" -los -x bench > /dev/null
 fi
+if command -v valgrind > /dev/null; then
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$quorel" -los -x bench 2>&1 > /dev/null |
+        sed -n 's/.*Collected : \([0-9]*\).*/instructions:     \1/p'
+fi
 
 # Every listed line, from the source or an expansion, has its line number
 # in columns 27 to 31 followed by a blank.
@@ -72,3 +78,7 @@ assembled=$(awk 'substr($0, 32, 1) == " " && substr($0, 27, 5) ~ /^ *[0-9]+$/' m
 echo "macro-heavy source: $(wc -l < macros.asm) lines, $assembled lines assembled with the expansions"
 echo "best of 3:        $best s"
 echo "lines per second: $(echo "$assembled / $best" | bc)"
+if command -v valgrind > /dev/null; then
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$quorel" -los -x macros 2>&1 > /dev/null |
+        sed -n 's/.*Collected : \([0-9]*\).*/instructions:     \1/p'
+fi

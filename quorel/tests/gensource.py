@@ -23,6 +23,13 @@ REGS = "b c d e h l a i r f ixh ixl iyh iyl".split()
 PAIRS = "bc de hl sp ix iy af af' hl- hl+ hld hli".split()
 CONDS = "nz z nc c po pe p m NZ C".split()
 OPS = ["+", "-", "*", "/", "%", "&", "|", "^", "<<", ">>"]
+# A value in each notation of a radix.
+RADIXFORMS = [
+    lambda v: "0x%X" % v, lambda v: "0h%x" % v, lambda v: "$$%X" % v,
+    lambda v: "0b" + bin(v)[2:], lambda v: "$%" + bin(v)[2:],
+    lambda v: "0o%o" % v, lambda v: "0q%o" % v, lambda v: "$&%o" % v,
+    lambda v: "0d%d" % v, lambda v: "$#%d" % v,
+]
 AREAOPTS = ["CON", "OVR", "REL", "ABS", "NOPAG", "PAG", "abs", "bogus"]
 
 
@@ -51,26 +58,8 @@ class Gen:
         v = r.choice([0, 1, 2, 7, 8, 15, 16, 127, 128, 255, 256, 0x7FFF, 0x8000, 0xFFFF, 0x10000,
                       r.randint(0, 70000), 4294967296 + 5])
         form = r.randint(0, 12)
-        if form == 0:
-            return "0x%X" % v
-        if form == 1:
-            return "0h%x" % v
-        if form == 2:
-            return "$$%X" % v
-        if form == 3:
-            return "0b" + bin(v)[2:]
-        if form == 4:
-            return "$%" + bin(v)[2:]
-        if form == 5:
-            return "0o%o" % v
-        if form == 6:
-            return "0q%o" % v
-        if form == 7:
-            return "$&%o" % v
-        if form == 8:
-            return "0d%d" % v
-        if form == 9:
-            return "$#%d" % v
+        if form < len(RADIXFORMS):
+            return RADIXFORMS[form](v)
         if form == 10:
             return "%d$" % r.randint(0, 300)  # a local symbol reference
         if form == 11:
@@ -241,8 +230,9 @@ class Gen:
         out = ["lab0:"] if clean == "first" else []
         for _ in range(lines):
             s = self.clean() if clean else self.statement(includes)
-            if self.r.random() < 0.02:
-                s = s.encode("latin-1", "replace").decode("latin-1")
+            if self.r.random() < 0.03:
+                # Bytes with bit 7 set that read as a blank, a tab, a NUL.
+                s = s.replace(" ", "\xa0", 1).replace("\t", "\x89", 1).replace(",", "\x80", self.r.randint(0, 1))
             out.append(s)
         return "\n".join(out) + self.r.choice(["\n", "", "\n\n"])
 
