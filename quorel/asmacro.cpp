@@ -127,7 +127,7 @@ void macroengine::reset(bool exact) {
     exact_ = exact;
     macros_.clear();
     recording_.reset();
-    frames_.clear();
+    drop();
     // Never more frames than this, so that a frame stays where it is.
     frames_.reserve(MAXDEPTH + 1);
     lines_ = 0;
@@ -233,7 +233,7 @@ void macroengine::record(const char* line) {
             return;
         }
         if (f.rounds == 0 || lines->empty() || !room()) return;
-        frames_.push_back(std::move(f));
+        push(std::move(f));
         if (!frames_.back().names) frames_.back().names = &frames_.back().ownnames;
         return;
     }
@@ -250,7 +250,7 @@ bool macroengine::room() {
     if (!exhausted_ && depth() < MAXDEPTH) return true;
     // Calls nested this deep are a macro that calls itself: the whole
     // expansion is dropped, so that it ends with one error.
-    frames_.clear();
+    drop();
     report_('x');
     return false;
 }
@@ -269,7 +269,7 @@ void macroengine::call(const macro* m, const char* args) {
     f.lines = m->lines;
     f.names = &m->dummies;
     f.values = std::move(values);
-    if (!f.lines->empty()) frames_.push_back(std::move(f));
+    if (!f.lines->empty()) push(std::move(f));
 }
 
 bool macroengine::same(const std::string& a, const char* b, size_t len) const {
@@ -314,12 +314,27 @@ void macroengine::substitute(std::string& out, const std::string& line, const st
     out.append(run, p);
 }
 
+void macroengine::push(frame f) {
+    frames_.push_back(std::move(f));
+    depth_ = static_cast<int>(frames_.size());
+}
+
+void macroengine::pop() {
+    frames_.pop_back();
+    depth_ = static_cast<int>(frames_.size());
+}
+
+void macroengine::drop() {
+    frames_.clear();
+    depth_ = 0;
+}
+
 char* macroengine::advance() {
     while (!frames_.empty()) {
         frame& f = frames_.back();
         if (f.pos == f.lines->size()) {
             f.pos = 0;
-            if (++f.round >= f.rounds) frames_.pop_back();
+            if (++f.round >= f.rounds) pop();
             continue;
         }
         if (f.pos == 0 && !f.items.empty()) f.values.assign(1, f.items[static_cast<size_t>(f.round)]);
@@ -328,7 +343,7 @@ char* macroengine::advance() {
         if (++lines_ > MAXLINES || text_ > MAXTEXT) {
             // A runaway expansion: everything open is dropped, and an empty
             // line carries the error.
-            frames_.clear();
+            drop();
             exhausted_ = true;
             line_.clear();
             report_('x');
@@ -343,5 +358,5 @@ void macroengine::mexit() {
         report_('n');
         return;
     }
-    frames_.pop_back();
+    pop();
 }

@@ -53,11 +53,11 @@ public:
 
     // The next expanded line, or none when no expansion is open; inline,
     // as it is asked before every source line.
-    char* next() { return frames_.empty() ? nullptr : advance(); }
+    char* next() { return depth_ == 0 ? nullptr : advance(); }
     // .mexit: the innermost open expansion ends.
     void mexit();
     // How many expansions are open.
-    int depth() const { return static_cast<int>(frames_.size()); }
+    int depth() const { return depth_; }
 
     // A line's arguments: split at commas outside parentheses, character
     // constants and ^/.../ quoting, up to a comment; each trimmed.
@@ -97,6 +97,10 @@ private:
     // .irp, or with characters .irpc.
     void repeatover(const char* text, bool characters);
     char* advance();
+    // The only changes of frames_, which keep depth_.
+    void push(frame f);
+    void pop();
+    void drop();
     bool room();  // false (after reporting x) when no expansion may start
     // The line with every dummy that stands as a name replaced, into out.
     void substitute(std::string& out, const std::string& line, const std::vector<std::string>& names,
@@ -109,6 +113,7 @@ private:
     std::unordered_map<std::string, macro> macros_;  // by folded name
     std::unique_ptr<block> recording_;
     std::vector<frame> frames_;
+    int depth_ = 0;        // frames_.size(), kept apart for the tests of every line
     std::string line_;     // the line next() handed out
     long lines_ = 0;       // expanded in this pass
     size_t text_ = 0;
