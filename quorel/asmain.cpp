@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <string>
 
 #include <sys/stat.h>
@@ -113,6 +114,8 @@ FILE* openoutput(const char* name) {
     FILE* f = nullptr;
     if (exists && !S_ISREG(st.st_mode)) {
         f = std::fopen(name, "w");
+    } else if (exists && ::access(name, W_OK) != 0) {
+        // A file that could not be opened for writing is not replaced either.
     } else {
         std::string temp = o.target + ".XXXXXX";
         int fd = ::mkstemp(temp.data());
@@ -140,14 +143,19 @@ FILE* openoutput(const char* name) {
 }
 
 // Refuses, before anything is written, an output that would overwrite a
-// source file of the run or that is named for a second output.
+// source file of the run or that is named for a second output. A device or
+// a pipe (an output written directly without truncation) may take several
+// outputs: -l /dev/null -o /dev/null discards both.
 void checkoutputs() {
     fileid ids[3];
+    bool checked[3] = {};
     for (int i = 0; i < noutputs; ++i) {
         const char* name = outputs[i].target.c_str();
+        if (outputs[i].temp.empty() && !outputs[i].truncate) continue;
         if (!identify(outputs[i].target, ids[i])) continue;
+        checked[i] = true;
         for (int j = 0; j < i; ++j) {
-            if (ids[j] == ids[i]) {
+            if (checked[j] && ids[j] == ids[i]) {
                 std::fprintf(stderr, "%s: named for two outputs.\n", name);
                 asexit(3);
             }
@@ -488,7 +496,11 @@ void resetstate() {
 int quorelMain(int argc, char** argv) {
     resetstate();
     try {
-        return run(argc, argv);
+        try {
+            return run(argc, argv);
+        } catch (const std::bad_alloc&) {
+            outofspace();  // in a table of the standard library
+        }
     } catch (const runend& end) {
         return end.status;
     }

@@ -234,25 +234,25 @@ std::vector<sym*> symbols;
 // scopes have no other.
 std::unordered_map<uintptr_t, locsym*> olderlocal;
 
-[[noreturn]] void outofspace() {
-    std::fputs("Out of space!\n", stderr);
-    asexit(3);
-}
-
 // Records and names share one pool, taken from the heap a chunk at a time
-// and given back only by resettables.
+// and given back only by resettables. Each block taken from the heap begins
+// with a pointer to the one taken before it.
 struct namepool {
-    std::vector<void*> blocks;  // every chunk and big block taken from the heap
-    char* pnext = nullptr;      // next free byte of the current chunk
-    int bytes = 0;              // bytes left in the current chunk
+    void* blocks = nullptr;  // the newest block taken from the heap
+    char* pnext = nullptr;   // next free byte of the current chunk
+    int bytes = 0;           // bytes left in the current chunk
 };
 namepool pool;
 
+// n bytes of a fresh block from the heap, after the pointer to the block
+// before it.
 void* heapblock(size_t n) {
-    void* p = std::malloc(n);
+    constexpr size_t head = alignof(std::max_align_t);
+    char* p = static_cast<char*>(std::malloc(head + n));
     if (!p) outofspace();
-    pool.blocks.push_back(p);
-    return p;
+    std::memcpy(p, &pool.blocks, sizeof pool.blocks);
+    pool.blocks = p;
+    return p + head;
 }
 
 // A fresh chunk for the pool; the rest of the old one is left unused.
@@ -354,6 +354,11 @@ locsym* newlocal(sym* scope, uint32_t n) {
     return l;
 }
 
+void outofspace() {
+    std::fputs("Out of space!\n", stderr);
+    asexit(3);
+}
+
 void* newrec(size_t n) {
     constexpr uintptr_t align = alignof(std::max_align_t);
     uintptr_t skip = (align - reinterpret_cast<uintptr_t>(pool.pnext) % align) % align;
@@ -385,7 +390,12 @@ const char* strsto(const char* s) {
 }
 
 void resettables() {
-    for (void* p : pool.blocks) std::free(p);
+    for (void* b = pool.blocks; b;) {
+        void* before;
+        std::memcpy(&before, b, sizeof before);
+        std::free(b);
+        b = before;
+    }
     pool = namepool{};
     symhash.clear();
     mnehash.clear();

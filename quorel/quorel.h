@@ -519,19 +519,21 @@ int getmap(int d);
 // files belongs to the file that holds it.
 int linepos(const char** name);
 
-// Expressions (asexpr).
+// Expressions (asexpr), read at ip into a record the caller has cleared.
 void clrexpr(struct expr* e);
-void expr(struct expr* e, int n);
-void term(struct expr* e);
-int oprio(int ch);
-int digit(int c, int r);
+void expr(struct expr* e, int n);  // an operand and the operators binding tighter than n
+void term(struct expr* e);         // one operand with its unary operators
+int oprio(int ch);                 // priority of a binary operator; 0 for any other character
+int digit(int c, int r);           // value of c as a digit of radix r (2, 8, 10, 16), or -1
 int is_abs(const struct expr* e);
 void abscheck(struct expr* e);
 int32_t absexpr();
 // The number of a local symbol: the decimal digits at ip, modulo 2^32.
 uint32_t localnum();
 
-// Tables (assym). `newrec` is the allocator of every record.
+// Tables (assym): the symbol table symhash and the keyword table mnehash,
+// both open-addressed indexes by name, the area list and the pool of
+// records and names. `newrec` is the allocator of every record.
 // The sum of the characters of name (through ccase unless exact) in 6 bits:
 // the order of the global symbols in the object file.
 int hash(const char* name, int exact);
@@ -551,6 +553,7 @@ area* areanumber(int number);                     // the area of that number
 locsym* findlocal(const sym* scope, uint32_t n);
 locsym* newlocal(sym* scope, uint32_t n);         // at the location counter
 void* newrec(size_t n);
+[[noreturn]] void outofspace();  // "Out of space!" and status 3
 const char* strsto(const char* s);
 void syminit();
 void symglob();

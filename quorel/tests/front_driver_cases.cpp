@@ -97,6 +97,7 @@ std::vector<Case> cases() {
                  "./out: named for two outputs.\n", 3),
         assemble("TwoOutputsOneExistingFileRefused", {"-o", "out", "-s", "out", "prog"},
                  {{"prog.asm", tiny}, {"out", "old"}}, {}, "out: named for two outputs.\n", 3),
+        assemble("DeviceTakesSeveralOutputs", {"-l", "/dev/null", "-o", "/dev/null", "prog"}, prog, {}),
         // An include file named as an output is read whole in every pass and
         // replaced at the end.
         assemble("ObjectOverIncludeReadWhole", {"-o", "inc.asm", "prog"},
