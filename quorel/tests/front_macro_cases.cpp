@@ -98,6 +98,17 @@ std::vector<Case> cases() {
                                      "T 00 00 3E 32 CD A2 00 30 01 76 18 F8 CD 05 00 30\nR 00 00 00 00\n"
                                      "T 0E 00 01 76 78 7A 78 7A C5 D5\nR 00 00 00 00\n"}}),
 
+        // With .nomlist an expanded line is listed only when it has an error.
+        front::assemble("NomlistShowsExpandedErrors", {"-lp", "-x", "x"},
+                        {{"x.asm", "\t.nomlist\n\t.macro\tm\n\t.db\t1\n\t.db\tnothing\n\t.endm\n\tm\n"}},
+                        {{"x.lst", src(1, "\t.nomlist") + src(2, "\t.macro\tm") + src(3, "\t.db\t1") +
+                                       src(4, "\t.db\tnothing") + src(5, "\t.endm") + code("0000", "", 6, "\tm") +
+                                       "u" + code("0001", "00", 6, "\t.db\tnothing").substr(1) +
+                                       front::pageHeader(1, "", "Symbol Table") +
+                                       "    .__.ABS.=  0000 G   |     nothing    **** X\n" +
+                                       front::pageHeader(2, "", "Area Table") +
+                                       "   0 _CODE      size    2   flags 0\n"}},
+                        front::errorLine("x.asm", 6, uMsg), 2),
         program("ArgumentsAsText", ".macro put v, w\n.db v, w + v\n.endm\nput 2, 3\nput ^/1, 4/\nput\n", "6",
                 " 02 05 01 04 01 04", {{6, qMsg}}),
         program("NamesAnyCaseDummiesTooWithoutZ", ".macro Twice X\n.db x, X\n.endm\nTWICE 7\n", "2", " 07 07"),
