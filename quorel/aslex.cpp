@@ -252,34 +252,6 @@ const std::array<uint8_t, 256> namebytes = [] {
     return t;
 }();
 
-// Copies n bytes from src to dst without their bit 7, in words of eight or
-// four bytes where the count allows (the last word overlapping the one
-// before it, so that nothing outside the n bytes is touched).
-template <class Word>
-void copywords(char* dst, const unsigned char* src, size_t n) {
-    constexpr Word low7 = static_cast<Word>(0x7F7F7F7F7F7F7F7Fu);
-    Word w;
-    for (size_t i = 0; i + sizeof w < n; i += sizeof w) {
-        std::memcpy(&w, src + i, sizeof w);
-        w &= low7;
-        std::memcpy(dst + i, &w, sizeof w);
-    }
-    std::memcpy(&w, src + n - sizeof w, sizeof w);
-    w &= low7;
-    std::memcpy(dst + n - sizeof w, &w, sizeof w);
-}
-
-// Inline: every name stored goes through here, and most are short.
-[[gnu::always_inline]] inline void copy7(char* dst, const unsigned char* src, size_t n) {
-    if (n >= 8) {
-        copywords<uint64_t>(dst, src, n);
-    } else if (n >= 4) {
-        copywords<uint32_t>(dst, src, n);
-    } else {
-        for (size_t i = 0; i < n; ++i) dst[i] = static_cast<char>(src[i] & 0x7F);
-    }
-}
-
 // Stores the token that begins with ch (or the next non-blank letter when ch
 // is negative) and goes on while characters continue it: letters and
 // digits for a name, any character of a class for getst. The scan runs on
@@ -303,7 +275,7 @@ void gettoken(char* id, int ch) {
     // only stepped over.
     size_t stored = std::min(n, static_cast<size_t>(NCPS - 2));
     id[0] = static_cast<char>(ch);
-    copy7(id + 1, q, stored);
+    for (size_t i = 0; i < stored; ++i) id[1 + i] = static_cast<char>(q[i] & 0x7F);
     id[1 + stored] = 0;
     ip = const_cast<char*>(pastnul(reinterpret_cast<const char*>(q + n)));
 }
