@@ -51,11 +51,13 @@ const char* const errors[] = {
     "<d> direct page addressing error",
     "<i> .include file error or an .if/.endif mismatch",
     "<m> multiple definitions error",
+    "<n> .macro, .rept, .irp or .irpc without .endm, or .endm or .mexit without one",
     "<o> .org in REL area or directive / mnemonic error",
     "<p> phase error: label location changing between passes 2 and 3",
     "<q> missing or improper operators, terminators, or delimiters",
     "<r> relocation error",
     "<u> undefined symbol encountered during assembly",
+    "<x> macro expansion nested too deep or too long",
     "<z> divide by zero or mod of zero error",
     nullptr,
 };
@@ -100,7 +102,7 @@ int inpfil;
 int cfile;
 srcfile inc[MAXINC];
 int incfil;
-char afn[NCPS];
+char afn[NPATH];
 int afp;
 FILE* lfp;
 FILE* ofp;

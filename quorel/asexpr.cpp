@@ -94,11 +94,22 @@ void symbolref(struct expr* e) {
     }
 }
 
+// True for the characters that end an operand: the line end, a blank, a
+// comma, a closing parenthesis, a comment and a binary operator.
+bool endsoperand(char c) {
+    switch (c & 0x7F) {
+    case 0: case ' ': case '\t': case ',': case ')': case ';': return true;
+    default: return oprio(c) != 0;
+    }
+}
+
 // A character constant, or with `pair` a two-character constant.
 void charconst(struct expr* e, bool pair) {
     e->mode = 1;
     if (!pair) {
         e->value = getmap(-1) & 0xFF;
+        // 'c' with a closing quote, when what follows ends the operand.
+        if ((*ip & 0x7F) == '\'' && endsoperand(ip[1])) ++ip;
         return;
     }
     int c1 = getmap(-1);

@@ -22,6 +22,9 @@ block incblock[MAXINC];
 // file again. A file whose lines come to more than KEEPLIMIT bytes is read
 // again in every pass.
 constexpr size_t KEEPLIMIT = size_t{64} << 20;
+// The kept length of a line of this many characters or more, which is
+// measured again when the line is used.
+constexpr size_t LONGLINE = 255;
 
 // A name in an expression of a kept line, and the symbol the first pass
 // found for it: the same text is the same symbol in every pass, so the
@@ -34,7 +37,7 @@ struct namerecord {
 
 struct keptlines {
     std::vector<char> text;
-    std::vector<uint8_t> lengths;    // of each line, without its NUL
+    std::vector<uint8_t> lengths;    // of each line, without its NUL; LONGLINE: at least that
     std::vector<namerecord> names;   // in the order the first pass met them
     size_t pos = 0;                  // of the next line in text, in the later passes
     size_t next = 0;                 // the number of the next line
@@ -48,18 +51,18 @@ keptlines kept[NINPUT];
 keptlines* linekept = nullptr;
 size_t lineoffset = 0;
 
-// The line read from a file, which ib points to.
-char linebuf[NLINE];
+// A line that does not lie whole in its file's block is gathered here.
+std::vector<char> linebuf;
 
 // Before the first pass: room for the lines of the file, which take at
-// most one byte more than the file per NLINE - 1 bytes.
+// most one byte more than the file (the last line's end).
 void startkeeping(FILE* fp, keptlines& k) {
     k = keptlines{};
     if (std::fseek(fp, 0, SEEK_END) != 0) return;
     long size = std::ftell(fp);
     std::rewind(fp);
     if (size < 0) return;
-    size_t need = static_cast<size_t>(size) + static_cast<size_t>(size) / (NLINE - 1) + 1;
+    size_t need = static_cast<size_t>(size) + 1;
     if (need > KEEPLIMIT) {
         k.whole = false;
         return;
@@ -83,7 +86,7 @@ void keep(keptlines& k, const char* line, size_t len) {
     }
     lineoffset = k.text.size();
     k.text.insert(k.text.end(), line, line + len + 1);
-    k.lengths.push_back(static_cast<uint8_t>(len));
+    k.lengths.push_back(static_cast<uint8_t>(std::min(len, LONGLINE)));
 }
 
 // The next kept line, or false at the end of the file.
@@ -91,52 +94,42 @@ bool keptline(keptlines& k) {
     if (k.next >= k.lengths.size()) return false;
     ib = k.text.data() + k.pos;
     lineoffset = k.pos;
-    k.pos += k.lengths[k.next++] + 1u;
+    size_t len = k.lengths[k.next++];
+    if (len == LONGLINE) len = std::strlen(ib);
+    k.pos += len + 1;
     return true;
 }
 
-// Reads what fgets would: at most NLINE - 1 bytes, through the first line
-// end. Returns the count; 0 at the end of the file.
-size_t readbytes(FILE* fp, block& b) {
-    size_t n = 0;
-    while (n < NLINE - 1) {
-        if (b.pos == b.end) {
+// Reads one physical line, through its line feed, and points ib at it with
+// the line feed, and then a carriage return before it, removed; a line
+// that holds a NUL ends there. len is the length of the line. A line that
+// lies whole in the block is ended in place.
+bool readline(FILE* fp, block& b, size_t& len) {
+    char* from = b.data + b.pos;
+    char* nl = static_cast<char*>(std::memchr(from, '\n', b.end - b.pos));
+    if (nl) {
+        *nl = 0;
+        b.pos += static_cast<size_t>(nl - from) + 1;
+        ib = from;
+    } else {
+        linebuf.assign(from, b.data + b.end);
+        for (;;) {
             b.pos = 0;
             b.end = std::fread(b.data, 1, sizeof b.data, fp);
             if (b.end == 0) break;
+            nl = static_cast<char*>(std::memchr(b.data, '\n', b.end));
+            size_t k = nl ? static_cast<size_t>(nl - b.data) : b.end;
+            linebuf.insert(linebuf.end(), b.data, b.data + k);
+            if (nl) {
+                b.pos = k + 1;
+                break;
+            }
         }
-        const char* from = b.data + b.pos;
-        size_t k = std::min(static_cast<size_t>(NLINE - 1) - n, b.end - b.pos);
-        const void* nl = std::memchr(from, '\n', k);
-        if (nl) k = static_cast<size_t>(static_cast<const char*>(nl) - from) + 1;
-        std::memcpy(linebuf + n, from, k);
-        n += k;
-        b.pos += k;
-        if (nl) break;
+        if (!nl && linebuf.empty()) return false;
+        linebuf.push_back(0);
+        ib = linebuf.data();
     }
-    return n;
-}
-
-// Reads one line of at most NLINE - 1 characters into linebuf, without its
-// line end, and points ib at it; a longer physical line comes out in
-// pieces. len is the length of the line up to its first NUL.
-bool readline(FILE* fp, block& b, size_t& len) {
-    ib = linebuf;
-    size_t got;
-    if (b.end - b.pos >= NLINE - 1) {
-        // Most lines lie whole in the block: a fixed-size copy, then the
-        // line end is looked for in ib.
-        std::memcpy(ib, b.data + b.pos, NLINE - 1);
-        const void* nl = std::memchr(ib, '\n', NLINE - 1);
-        got = nl ? static_cast<size_t>(static_cast<const char*>(nl) - ib) + 1 : NLINE - 1;
-        b.pos += got;
-    } else {
-        got = readbytes(fp, b);
-        if (got == 0) return false;
-    }
-    ib[got] = 0;
     size_t n = std::strlen(ib);
-    if (n > 0 && ib[n - 1] == '\n') ib[--n] = 0;
     if (n > 0 && ib[n - 1] == '\r') ib[--n] = 0;
     len = n;
     return true;
@@ -155,6 +148,7 @@ void resetscanner() {
     for (keptlines& k : kept) k = keptlines{};
     linekept = nullptr;
     lineoffset = 0;
+    linebuf.clear();
 }
 
 int getline() {
@@ -188,6 +182,11 @@ int getline() {
         setafn(src[cfile].name, src[cfile].part);
         src[cfile].line = 0;
     }
+}
+
+void setline(char* text) {
+    ib = text;
+    linekept = nullptr;
 }
 
 void rewindsources() {

@@ -103,8 +103,15 @@ char* tail(char* q, int gap) {
     q = putline(putblanks(q, gap), static_cast<unsigned>(line));
     *q++ = ' ';
     size_t len = std::strlen(ib);
-    std::memcpy(q, ib, len);
-    q += len;
+    if (len <= textout::LINEROOM / 2) {
+        std::memcpy(q, ib, len);
+        q += len;
+    } else {
+        // A long line is written whole, past the room reserved for a line.
+        text->commit(q);
+        text->write(ib, len);
+        q = text->reserve(textout::LINEROOM);
+    }
     *q++ = '\n';
     return q;
 }
@@ -283,6 +290,12 @@ void list() {
     }
     text->commit(q);
     text->done();
+}
+
+void listunshown() {
+    if (!lfp) return;
+    if (lmode == LIST_ADDR) outchk(1000, 1000);
+    if (lmode == LIST_ADDR || lmode == LIST_BLOCK) outdot();
 }
 
 void lstsym(FILE* fp) {

@@ -3,6 +3,8 @@
 // directives and hands instructions to machine.
 #include "quorel.h"
 
+#include "asmacro.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -29,13 +31,13 @@ struct runend {
 textout streams[3];
 
 // Explicit output names from the command line; empty for the default one.
-char lfn[NCPS];
-char ofn[NCPS];
-char sfn[NCPS];
+char lfn[NPATH];
+char ofn[NPATH];
+char sfn[NPATH];
 
 // The file specification afilex builds, and the offset of its file-name
 // part.
-char afntmp[NCPS];
+char afntmp[NPATH];
 int afptmp;
 
 // Conditional assembly, reset at each pass.
@@ -43,6 +45,23 @@ int flevel;              // skip level: 0 assembles, nonzero skips statements
 int tlevel;              // depth of open .if blocks, 0 to MAXIF
 int ifcnd[MAXIF + 1];    // condition of the .if at each depth
 int iflvl[MAXIF + 1];    // flevel when the .if at each depth was met
+
+bool iskeyword(const char* name, size_t len) { return mlookupat(name, len) != nullptr; }
+
+// The macros of the pass and their expansions.
+macroengine macros{err, iskeyword};
+bool expanded;      // the current line comes from an expansion
+bool mlist;         // expanded lines are listed (.mlist), or only the calls (.nomlist)
+// Where the block being recorded began, for the error when it never ends.
+std::string openname;
+int openline;
+// The conditional levels at the start of each open expansion, which
+// .mexit restores.
+struct iflevels {
+    int t;
+    int f;
+};
+iflevels atdepth[macroengine::MAXDEPTH + 1];
 
 // ---------------------------------------------------------------------------
 // Output files. Each is written under a temporary name beside its target
@@ -194,11 +213,11 @@ void closeinputs() {
 
 // An explicit output name is used verbatim and must fit its buffer.
 void explicitname(char* buf, const char* s) {
-    if (std::strlen(s) >= NCPS) {
+    if (std::strlen(s) >= NPATH) {
         std::fprintf(stderr, "File Specification %s is too long.", s);
         asexit(3);
     }
-    setname(buf, s, NCPS);
+    setname(buf, s, NPATH);
 }
 
 // Creates the listing, object or symbol file beside the first source file,
@@ -286,27 +305,55 @@ void startpass() {
     outchk(0, 0);
     symp = &dot;
     minit();
+    macros.reset(opt.zflag != 0);
+    mlist = true;
+}
+
+// The next line of the open expansion, else of the source.
+int nextline() {
+    if (char* e = macros.next()) {
+        setline(e);
+        expanded = true;
+        return 1;
+    }
+    expanded = false;
+    return getline();
 }
 
 void assemble() {
     startpass();
-    while (getline()) {
+    for (;;) {
+        ep = eb;  // an expansion cut short reports on the line that ends it
+        if (!nextline()) break;
         cp = cb;
         cpt = cbt;
-        ep = eb;
         ip = ib;
+        int depth = macros.depth();
         try {
-            asmbl();
+            if (macros.recording()) {
+                lmode = LIST_SOURCE;
+                macros.record(ib);
+            } else {
+                asmbl();
+            }
         } catch (const jump_env&) {
             // the rest of the line is abandoned
         }
+        if (macros.depth() > depth) atdepth[macros.depth()] = {tlevel, flevel};
         if (pass == 2) {
             diag();
-            list();
+            if (!expanded || mlist || ep > eb)
+                list();
+            else
+                listunshown();
         }
     }
     newdot(dot.area);
     if (flevel || tlevel) err('i');
+    if (macros.recording()) {
+        ++aserr;
+        if (pass == 2) std::fprintf(stderr, "%s:%d: Error: %s\n", openname.c_str(), openline, geterr('n'));
+    }
 }
 
 }  // namespace
@@ -345,7 +392,8 @@ int fndidx(const char* s) {
 }
 
 void afilex(const char* fn, const char* ft) {
-    if (std::strlen(fn) > 75) {
+    // Room is left for the extension, as the name may gain one.
+    if (std::strlen(fn) > NPATH - 5) {
         std::fprintf(stderr, "File Specification %s is too long.", fn);
         asexit(3);
     }
@@ -353,7 +401,7 @@ void afilex(const char* fn, const char* ft) {
     afptmp = fndidx(afntmp);
     char* p = afntmp + afptmp;
     char* dotp = std::strchr(p, '.');
-    char oldext[NCPS] = "";
+    char oldext[NPATH] = "";
     if (dotp) {
         std::strcpy(oldext, dotp + 1);
         p = dotp;
@@ -362,7 +410,7 @@ void afilex(const char* fn, const char* ft) {
     }
     const char* ext = ft[0] ? ft : dotp ? oldext : dsft;
     *p++ = '.';
-    while (*ext && p - afntmp < NCPS - 1) *p++ = *ext++;
+    while (*ext && p - afntmp < NPATH - 1) *p++ = *ext++;
     *p = 0;
 }
 
@@ -380,7 +428,7 @@ FILE* afile(const char* fn, const char* ft, int wf) {
         std::fprintf(stderr, "%s: cannot %s.\n", name, wf ? "create" : "open");
         asexit(3);
     }
-    setname(afn, name, NCPS);
+    setname(afn, name, NPATH);
     afp = afptmp;
     return fp;
 }
@@ -436,6 +484,11 @@ void resetdriver() {
     lfn[0] = ofn[0] = sfn[0] = afntmp[0] = 0;
     afptmp = 0;
     flevel = tlevel = 0;
+    macros.reset(false);
+    expanded = false;
+    mlist = true;
+    openname.clear();
+    openline = 0;
 }
 
 }  // namespace
@@ -489,6 +542,14 @@ void locallabel(int ch) {
     lmode = LIST_ADDR;
 }
 
+// ".." and digits: a fresh label that an expansion made.
+bool freshlabel(const char* name, size_t len) {
+    if (len < 3 || (name[0] & 0x7F) != '.' || (name[1] & 0x7F) != '.') return false;
+    for (size_t i = 2; i < len; ++i)
+        if (!(ctype[name[i] & 0x7F] & CT_DIGIT)) return false;
+    return true;
+}
+
 // The label name of len characters at name in the line; returns false
 // while lines are being skipped.
 bool label(const char* name, size_t len) {
@@ -498,11 +559,12 @@ bool label(const char* name, size_t len) {
         global = true;
     }
     if (flevel) return false;
-    symp = lookupat(name, len);
+    sym* s = lookupat(name, len);
+    // The fresh labels of expansions leave the scope of local labels as it is.
+    if (!freshlabel(name, len)) symp = s;
     if (len == 1 && (name[0] & 0x7F) == '.') {
         err('.');
     } else {
-        sym* s = symp;
         if (pass == 0 && s->type != SYM_UNDEFINED && !(s->flags & SYM_ASSIGNED)) s->flags |= SYM_MULTIDEF;
         if (pass < 2) {
             s->type = SYM_DEFINED;
@@ -753,28 +815,25 @@ void radixdir() {
 
 void include() {
     lmode = LIST_SOURCE;
+    // An expansion is read before the source, so an include file opened
+    // inside one would be read out of place: it is refused, name and all.
+    if (expanded) {
+        err('i');
+        ip += std::strlen(ip);
+        return;
+    }
     if (incfil + 1 >= MAXINC) {
         err('i');
         return;
     }
-    char given[NINCNAME];
-    char* p = given;
+    std::string given;
     int d = getnb();
     int c;
-    while ((c = get()) != 0 && c != d)
-        if (p < given + NINCNAME - 1) *p++ = static_cast<char>(c);
-    *p = 0;
-    char name[NINCNAME];
-    if (fndidx(given) != 0) {
-        std::strcpy(name, given);
-    } else {
-        // Beside the file that holds the .include.
-        int dir = afp < NINCNAME ? afp : 0;
-        std::memcpy(name, afn, static_cast<size_t>(dir));
-        name[dir] = 0;
-        std::strncat(name, given, static_cast<size_t>(NINCNAME - 1 - dir));
-    }
-    afilex(name, "");
+    while ((c = get()) != 0 && c != d) given += static_cast<char>(c);
+    // Beside the file that holds the .include, unless the name has a
+    // directory of its own.
+    std::string name = fndidx(given.c_str()) != 0 ? given : std::string(afn, static_cast<size_t>(afp)) + given;
+    afilex(name.c_str(), "");
     FILE* fp = std::fopen(afntmp, "r");
     if (!fp) {
         err('i');
@@ -824,13 +883,87 @@ void endifdir() {
     lmode = LIST_SOURCE;
 }
 
+// A .macro, .rept, .irp or .irpc line: where it stands is kept for the
+// error of a block that never ends.
+void openblock() {
+    lmode = LIST_SOURCE;
+    const char* name;
+    openline = linepos(&name);
+    openname = name;
+}
+
+void reptdir() {
+    long n = 0;
+    try {
+        n = absexpr() & 0xFFFF;
+    } catch (const jump_env&) {
+        macros.rept(0);  // the body is recorded all the same, and dropped
+        throw;
+    }
+    macros.rept(n);
+    lmode = LIST_VALUE;
+    laddr = static_cast<int>(n);
+}
+
+void mexitdir() {
+    lmode = LIST_SOURCE;
+    int d = macros.depth();
+    if (d > 0) {
+        tlevel = atdepth[d].t;
+        flevel = atdepth[d].f;
+    }
+    macros.mexit();
+}
+
+// The directives of macros and repeat blocks, out of line: they are rare,
+// and keyword() is on the path of every statement. Returns false when the
+// rest of the line is to be ignored.
+[[gnu::noinline]] bool macrodir(const mne* mp) {
+    switch (mp->type) {
+    case DIR_MACRO:
+        openblock();
+        macros.define(ip);
+        return false;
+    case DIR_REPT:
+        openblock();
+        reptdir();
+        return false;
+    case DIR_IRP:
+    case DIR_IRPC:
+        openblock();
+        mp->type == DIR_IRP ? macros.irp(ip) : macros.irpc(ip);
+        return false;
+    case DIR_ENDM:
+        // an .endm that ends a block is taken by the recorder
+        lmode = LIST_SOURCE;
+        err('n');
+        return false;
+    case DIR_MEXIT:
+        mexitdir();
+        return false;
+    default:  // .mlist, .nomlist
+        mlist = mp->value != 0;
+        lmode = LIST_SOURCE;
+        return true;
+    }
+}
+
+// A name that is no keyword: the call of a macro, which takes the rest of
+// the line as its arguments, or error o.
+[[gnu::noinline]] void callmacro(const char* name, size_t len) {
+    if (const macroengine::macro* m = macros.find(name, len))
+        macros.call(m, ip);
+    else
+        err('o');
+}
+
 // Performs the keyword statement whose name of len characters is at name in
 // the line; returns false when the rest of the line is to be ignored.
 bool keyword(const char* name, size_t len) {
     lmode = flevel ? LIST_SOURCE : LIST_CODE;
     mne* mp = mlookupat(name, len);
     if (!mp) {
-        if (!flevel) err('o');
+        if (!flevel) callmacro(name, len);
         return false;
     }
     // While lines are skipped, only the conditionals and .page are
@@ -876,6 +1009,13 @@ bool keyword(const char* name, size_t len) {
     case DIR_SBTTL: titledir(stb); break;
     case DIR_RADIX: radixdir(); break;
     case DIR_INCLUDE: include(); break;
+    case DIR_MACRO:
+    case DIR_ENDM:
+    case DIR_REPT:
+    case DIR_IRP:
+    case DIR_IRPC:
+    case DIR_MEXIT:
+    case DIR_MLIST: return macrodir(mp);
     default: machine(mp); break;
     }
     return true;

@@ -6,8 +6,10 @@
 // are declared as `struct expr`.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -187,6 +189,17 @@ struct textout {
         std::memcpy(q, t, len);
         commit(q + len);
     }
+    // Text of any length.
+    void write(const char* t, size_t len) {
+        while (len > 0) {
+            if (n == static_cast<int>(sizeof s)) flush();
+            size_t k = std::min(len, sizeof s - static_cast<size_t>(n));
+            std::memcpy(s + n, t, k);
+            n += static_cast<int>(k);
+            t += k;
+            len -= k;
+        }
+    }
     void field(const char* t, int width) { commit(putfield(reserve(width), t, width)); }
     void num(unsigned v, int radix, int width, char pad) { commit(putnum(reserve(width + 12), v, radix, width, pad)); }
     // Ends one or more whole lines; the text goes to the file once the
@@ -247,6 +260,13 @@ constexpr uint8_t DIR_ORG = 24;
 constexpr uint8_t DIR_MODULE = 25;
 constexpr uint8_t DIR_ASCIS = 26;
 constexpr uint8_t DIR_DF = 27;
+constexpr uint8_t DIR_MACRO = 28;   // .macro
+constexpr uint8_t DIR_ENDM = 29;    // .endm
+constexpr uint8_t DIR_REPT = 30;    // .rept
+constexpr uint8_t DIR_IRP = 31;     // .irp
+constexpr uint8_t DIR_IRPC = 32;    // .irpc
+constexpr uint8_t DIR_MEXIT = 33;   // .mexit
+constexpr uint8_t DIR_MLIST = 34;   // .mlist (1), .nomlist (0): list expanded lines or only the calls
 
 // Character classes of ctype.
 constexpr uint8_t CT_LETTER = 0x01;
@@ -266,14 +286,13 @@ constexpr int LIST_CODE = 4;
 constexpr int LIST_VALUE = 5;
 
 constexpr int NHASH = 64;          // values of hash()
-constexpr int NCPS = 80;           // bytes of a name, title or file-name buffer
+constexpr int NCPS = 80;           // bytes of a name or title buffer
+constexpr int NPATH = PATH_MAX;    // bytes of a file-name buffer: the system's path limit
 constexpr int NINPUT = 6;          // source files on the command line
 constexpr int MAXINC = 6;          // include files open at once
 constexpr int MAXIF = 10;          // depth of .if blocks
-constexpr int NLINE = 128;         // bytes of the line buffer
 constexpr int NCODE = 128;         // bytes of the listing capture of a line
 constexpr int NERR = 3;            // error letters kept per line
-constexpr int NINCNAME = 160;      // bytes of the include-name buffer
 constexpr int NTXT = 16;           // bytes of the pending text record
 constexpr int NREL = 16;           // bytes of the pending relocation record
 constexpr int POOLCHUNK = 65536;   // bytes of a chunk of the record and name pool
@@ -405,7 +424,7 @@ extern options opt;  // the options of this run
 // A source file of the command line, or an include file while it is open.
 struct srcfile {
     FILE* fp;             // the stream; none once closed
-    char name[NCPS];      // the name as opened
+    char name[NPATH];     // the name as opened
     int part;             // offset of the file-name part in name
     int line;             // number of the last line read, reset when the file is begun
 };
@@ -415,7 +434,7 @@ extern int inpfil;           // index of the last source file; -1 before any
 extern int cfile;            // index of the source file being read; 0 at each pass
 extern srcfile inc[MAXINC];  // the open include files, innermost last
 extern int incfil;           // index of the innermost include file; -1 when none
-extern char afn[NCPS];       // name of the file the current line comes from
+extern char afn[NPATH];      // name of the file the current line comes from
 extern int afp;              // offset of the file-name part in afn
 extern FILE* lfp;            // the listing, or none
 extern FILE* ofp;            // the object file, or none
@@ -475,6 +494,7 @@ void asmbl();
 // Source input and scanner (aslex).
 int getline();
 void rewindsources();  // back to the start of every source file
+void setline(char* text);  // a line that comes from no file: the next of an expansion
 int get();
 void unget(int ch);
 inline int getnb();  // at the end of this file
@@ -555,6 +575,8 @@ void diag();
 
 // Listing (aslist).
 void list();
+// What list() does to the object file, for a line that is not listed.
+void listunshown();
 // list1 and list2 write at q into room reserved in the listing's stream and
 // return the end of what they wrote.
 char* list1(char* q, const uint8_t* bytes, const int* marks, int n, int fill);
