@@ -71,26 +71,22 @@ void DmcChannel::skipTo(Cycle to)
     bitsRemaining_ = static_cast<uint8_t>(1 + ((bitsRemaining_ - 1 - count) % 8 + 8) % 8);
 }
 
-void DmcChannel::clockTimer()
+
+void DmcChannel::levelSums(Cycle from, const Cycle* ends, int count, float* sums)
 {
-    const Cycle time = timer.next;
-    timer.next += timer.period;
-    if (!silent_) {
-        if (shift_ & 1) {
-            if (level_ <= 125) level_ += 2;
-        } else if (level_ >= 2) {
-            level_ -= 2;
-        }
+    if (!running()) {
+        for (int i = 0; i < count; from = ends[i++]) sums[i] = static_cast<float>(level_ * (ends[i] - from));
+        skipTo(ends[count - 1]);
+        return;
     }
-    shift_ >>= 1;
-    if (--bitsRemaining_ > 0) return;
-    bitsRemaining_ = 8;
-    silent_ = !bufferFull_;
-    if (bufferFull_) {
-        shift_ = buffer_;
-        bufferFull_ = false;
-        fetch(time);
+    for (int i = 0; i < count; ++i) {
+        const Cycle to = ends[i];
+        int64_t sum = 0;
+        for (; timer.next < to; from = timer.next, clockTimer()) sum += level_ * (timer.next - from);
+        sums[i] = static_cast<float>(sum + level_ * (to - from));
+        from = to;
     }
 }
+
 
 }  // namespace wavora

@@ -18,7 +18,33 @@ public:
     void write(int index, uint8_t value);
     // $4015 bit 4 at `time`.
     void setEnabled(bool on, Cycle time);
-    void clockTimer();
+    // One timer expiry: a bit of the sample moves the level; every eighth
+    // takes the next byte.
+    void clockTimer()
+    {
+        const Cycle time = timer.next;
+        timer.next += timer.period;
+        if (!silent_) {
+            if (shift_ & 1) {
+                if (level_ <= 125) level_ += 2;
+            } else if (level_ >= 2) {
+                level_ -= 2;
+            }
+        }
+        shift_ >>= 1;
+        if (--bitsRemaining_ > 0) return;
+        bitsRemaining_ = 8;
+        silent_ = !bufferFull_;
+        if (bufferFull_) {
+            shift_ = buffer_;
+            bufferFull_ = false;
+            fetch(time);
+        }
+    }
+    // The output summed cycle by cycle over each of `count` stretches, from
+    // `from` to ends[0], from there to ends[1] and so on; clocks the
+    // expiries before the last end.
+    void levelSums(Cycle from, const Cycle* ends, int count, float* sums);
     // Whether timer expiries can change the output or fetch a byte now.
     bool running() const { return !silent_ || bufferFull_ || bytesRemaining_ > 0; }
     // Passes the expiries before `to` while not running.

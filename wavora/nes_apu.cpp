@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "dmc_channel.h"
 #include "frame_counter.h"
@@ -25,7 +29,9 @@ constexpr std::array<float, levels> shares(float divisor)
 class NesApu : public SoundChip {
 public:
     explicit NesApu(const ChipContext& context)
-        : line_(context.mixer.addLine(1.0f)),
+        : mixer_(context.mixer),
+          line_(context.mixer.addLine(1.0f)),
+          averagedLine_(context.mixer.addSampledLine(1.0f, 0)),
           noise_(context.region),
           dmc_(context.region, context.memory),
           frame_(context.region)
@@ -44,7 +50,11 @@ public:
         noise_.reset();
         dmc_.reset();
         frame_.reset();
-        time_ = 0;
+        time_ = pulseTime_ = 0;
+        fastPeriod_ = 2 * static_cast<Cycle>(mixer_.cyclesPerSample());
+        averaged_ = false;
+        windowSum_ = 0;
+        pending_.clear();
         lastTriangle_ = tndOut_ = triangleOut_ = 0;
         lastNoise_ = lastDmc_ = 0;
         pulse1Out_ = pulse2Out_ = noiseOut_ = dmcOut_ = 0;
@@ -52,13 +62,7 @@ public:
 
     void runUntil(Cycle time) override
     {
-        while (frame_.next() < time) {
-            const Cycle at = frame_.next();
-            runChannels(at);
-            const FrameCounter::Step step = frame_.advance();
-            clockFrame(step.half);
-            mix(at);
-        }
+        runFrameSteps(time);
         runChannels(time);
     }
 
@@ -75,7 +79,13 @@ public:
 
     void write(uint16_t address, uint8_t value, Cycle time) override
     {
-        runUntil(time);
+        // While triangle, noise and DMC are averaged, a pulse's write needs
+        // only the pulses brought up to it; the others catch up later.
+        runFrameSteps(time);
+        if (averaged_ && address <= 0x4007)
+            runPulses(time);
+        else
+            runChannels(time);
         const int index = address & 3;
         switch (address) {
         case 0x4000: case 0x4001: case 0x4002: case 0x4003: pulse1_.write(index, value); break;
@@ -99,6 +109,18 @@ public:
     }
 
 private:
+    // Runs everything up to each frame step before `time` and takes its clocks.
+    void runFrameSteps(Cycle time)
+    {
+        while (frame_.next() < time) {
+            const Cycle at = frame_.next();
+            runChannels(at);
+            const FrameCounter::Step step = frame_.advance();
+            clockFrame(step.half);
+            mix(at);
+        }
+    }
+
     void clockFrame(bool half)
     {
         pulse1_.clockQuarterFrame();
@@ -120,6 +142,199 @@ private:
     void runChannels(Cycle to)
     {
         if (to <= time_) return;
+        const bool fast = averagingNeeded();
+        if (fast && !averaged_) startAveraging();
+        if (averaged_) {
+            runPulses(to);
+            runAveraged(to);
+            if (!fast) stopAveraging(to);
+            flushAveraged();
+        } else {
+            runStepped(to);
+            pulseTime_ = to;
+        }
+        time_ = to;
+    }
+
+    // Whether one of triangle, noise and DMC is heard and changes faster
+    // than half the output rate: its single steps are then beyond what the
+    // output shows, and only its level averaged over each output sample is
+    // heard. While one is, the three are taken that way together (their
+    // mix is not linear), on the averaged line; the pulses keep their
+    // band-limited steps on the main line.
+    bool averagingNeeded() const
+    {
+        return (triangle_.sounding() && triangle_.timer.period < fastPeriod_) ||
+               (noise_.sounding() && noise_.timer.period < fastPeriod_) ||
+               (dmc_.running() && dmc_.timer.period < fastPeriod_);
+    }
+
+    // The output sample windows: window k starts at k periods of the
+    // averaged line (16 fraction bits), at the cycle below.
+    Cycle windowStart(int64_t window) const
+    {
+        return static_cast<Cycle>((static_cast<uint64_t>(window) * averagedLine_.period()) >> 16);
+    }
+
+    // From time_ on the main line carries the pulses alone. The window
+    // under way counts the averaged channels from time_.
+    void startAveraging()
+    {
+        averaged_ = true;
+        pulseTime_ = time_;
+        window_ = static_cast<int64_t>((static_cast<uint64_t>(time_) << 16) / averagedLine_.period());
+        while (windowStart(window_) > time_) --window_;
+        while (windowStart(window_ + 1) <= time_) ++window_;
+        windowSum_ = 0;
+        pendingFirst_ = window_;
+        pulse1Out_ = pulse1_.output();
+        pulse2Out_ = pulse2_.output();
+        line_.set(time_, kPulseTable[pulse1Out_ + pulse2Out_]);
+    }
+
+    // At `time` the window under way ends with what it has counted, the
+    // averaged line goes to 0 at the next, and the main line takes the
+    // three back.
+    void stopAveraging(Cycle time)
+    {
+        averaged_ = false;
+        pending_.push_back(windowSum_ / static_cast<float>(windowStart(window_ + 1) - windowStart(window_)));
+        pending_.push_back(0.0f);
+        windowSum_ = 0;
+        mix(time);
+    }
+
+    void flushAveraged()
+    {
+        if (pending_.empty()) return;
+        averagedLine_.addSamples(static_cast<uint64_t>(pendingFirst_) * averagedLine_.period(), pending_.data(),
+                                 static_cast<int>(pending_.size()));
+        pendingFirst_ += static_cast<int64_t>(pending_.size());
+        pending_.clear();
+    }
+
+    // The pulses' changes up to `to`, on the main line.
+    void runPulses(Cycle to)
+    {
+        if (to <= pulseTime_) return;
+        pulseTime_ = to;
+        Cycle next1 = pulse1_.sounding() ? pulse1_.nextChange() : kNever;
+        Cycle next2 = pulse2_.sounding() ? pulse2_.nextChange() : kNever;
+        for (;;) {
+            const Cycle at = std::min(next1, next2);
+            if (at >= to) break;
+            if (next1 == at) {
+                pulse1_.advanceToChange();
+                next1 = pulse1_.nextChange();
+            } else {
+                pulse2_.advanceToChange();
+                next2 = pulse2_.nextChange();
+            }
+            pulse1Out_ = pulse1_.output();
+            pulse2Out_ = pulse2_.output();
+            line_.set(at, kPulseTable[pulse1Out_ + pulse2Out_]);
+        }
+        pulse1_.skipTo(to);
+        pulse2_.skipTo(to);
+    }
+
+    // Triangle, noise and DMC up to `to`, window by window: each stretch
+    // (a window, or the part of it in this call) adds the mix of the three's
+    // averages over it. The noise takes only two values, so its share at
+    // its volume mixes exactly; triangle and DMC enter the mix as their
+    // averages, which is exact while they hold and otherwise off only by
+    // their spread within one output sample.
+    void runAveraged(Cycle to)
+    {
+        // The stretches: to the end of each window before `to`, then to `to`.
+        ends_.clear();
+        Cycle end = windowStart(window_ + 1);
+        for (; end < to; end = windowStart(window_ + 1 + static_cast<int64_t>(ends_.size()))) ends_.push_back(end);
+        ends_.push_back(to);
+        const bool lastEndsWindow = end == to;
+        const int count = static_cast<int>(ends_.size());
+        if (triangleSums_.size() < ends_.size()) {
+            triangleSums_.resize(ends_.size());
+            dmcSums_.resize(ends_.size());
+            noiseSums_.resize(ends_.size());
+            lengths_.resize(ends_.size());
+        }
+        const Cycle* ends = ends_.data();
+        float* const triangle = triangleSums_.data();
+        float* const dmc = dmcSums_.data();
+        float* const noise = noiseSums_.data();
+        triangle_.levelSums(time_, ends, count, triangle);
+        dmc_.levelSums(time_, ends, count, dmc);
+        // The mix of each stretch, in place of the triangle's sums.
+        float* const levels = triangle;
+        float* const lengths = lengths_.data();
+        for (int i = 0; i < count; ++i) lengths[i] = static_cast<float>(ends[i] - (i ? ends[i - 1] : time_));
+        if (noise_.sounding()) {
+            noise_.soundingCycles(time_, ends, count, noise);
+            mixWithNoise(triangle, dmc, noise, lengths, kNoiseShare[noise_.volume()], levels, count);
+        } else {
+            noise_.skipTo(to);
+            for (int i = 0; i < count; ++i) levels[i] = tndOf((triangle[i] * kTriangleShare + dmc[i] * kDmcStep) / lengths[i]);
+        }
+        // Whole windows give their level; the parts of one, split between
+        // calls, add up.
+        for (int i = 0; i < count; ++i) {
+            const bool closes = i < count - 1 || lastEndsWindow;
+            if (closes && (i > 0 || time_ == windowStart(window_))) {
+                pending_.push_back(levels[i]);
+                ++window_;
+                continue;
+            }
+            windowSum_ += levels[i] * lengths[i];
+            if (!closes) break;
+            pending_.push_back(windowSum_ / static_cast<float>(windowStart(window_ + 1) - windowStart(window_)));
+            windowSum_ = 0;
+            ++window_;
+        }
+    }
+
+    static float tndOf(float tnd) { return 159.79f * tnd / (1.0f + 100.0f * tnd); }
+
+    // Each stretch's mix from the triangle's and DMC's level sums, the
+    // noise's cycles at its volume and the stretch's length: the second
+    // stage for the noise quiet and loud, weighed by its share, both with
+    // one division.
+    static void mixWithNoise(const float* triangle, const float* dmc, const float* noise, const float* lengths,
+                             float noiseShare, float* levels, int count)
+    {
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128 one = _mm_set1_ps(1.0f), hundred = _mm_set1_ps(100.0f), top = _mm_set1_ps(159.79f);
+        const __m128 triangleShare = _mm_set1_ps(kTriangleShare), dmcStep = _mm_set1_ps(kDmcStep);
+        const __m128 loudness = _mm_set1_ps(noiseShare);
+        for (; i + 4 <= count; i += 4) {
+            const __m128 perCycle = _mm_div_ps(one, _mm_loadu_ps(lengths + i));
+            const __m128 quiet = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(triangle + i), triangleShare),
+                                                       _mm_mul_ps(_mm_loadu_ps(dmc + i), dmcStep)),
+                                            perCycle);
+            const __m128 loud = _mm_add_ps(quiet, loudness);
+            const __m128 quietBelow = _mm_add_ps(one, _mm_mul_ps(hundred, quiet));
+            const __m128 loudBelow = _mm_add_ps(one, _mm_mul_ps(hundred, loud));
+            const __m128 scale = _mm_div_ps(top, _mm_mul_ps(quietBelow, loudBelow));
+            const __m128 quietLevel = _mm_mul_ps(_mm_mul_ps(quiet, loudBelow), scale);
+            const __m128 loudLevel = _mm_mul_ps(_mm_mul_ps(loud, quietBelow), scale);
+            const __m128 share = _mm_mul_ps(_mm_loadu_ps(noise + i), perCycle);
+            _mm_storeu_ps(levels + i, _mm_add_ps(quietLevel, _mm_mul_ps(share, _mm_sub_ps(loudLevel, quietLevel))));
+        }
+#endif
+        for (; i < count; ++i) {
+            const float perCycle = 1.0f / lengths[i];
+            const float quiet = (triangle[i] * kTriangleShare + dmc[i] * kDmcStep) * perCycle;
+            const float loud = quiet + noiseShare;
+            const float quietBelow = 1.0f + 100.0f * quiet, loudBelow = 1.0f + 100.0f * loud;
+            const float scale = 159.79f / (quietBelow * loudBelow);
+            const float quietLevel = quiet * loudBelow * scale;
+            levels[i] = quietLevel + noise[i] * perCycle * (loud * quietBelow * scale - quietLevel);
+        }
+    }
+
+    void runStepped(Cycle to)
+    {
         enum { Pulse1, Pulse2, Triangle, Noise, Dmc, kChannels };
         Cycle next[kChannels] = {
             pulse1_.sounding() ? pulse1_.nextChange() : kNever,
@@ -190,7 +405,6 @@ private:
         triangle_.skipTo(to);
         noise_.skipTo(to);
         if (!dmcRunning) dmc_.skipTo(to);
-        time_ = to;
     }
 
     // The hardware's mixer: pulses through one non-linear stage, triangle,
@@ -205,19 +419,27 @@ private:
         mixOutputs(time);
     }
 
-    // The mix of the outputs as last noted.
+    // The mix of the outputs as last noted; while the three are averaged,
+    // the pulses' alone.
     void mixOutputs(Cycle time)
     {
+        if (averaged_) {
+            line_.set(time, kPulseTable[pulse1Out_ + pulse2Out_]);
+            return;
+        }
         if (triangleOut_ != lastTriangle_ || noiseOut_ != lastNoise_ || dmcOut_ != lastDmc_) {
             lastTriangle_ = triangleOut_;
             lastNoise_ = noiseOut_;
             lastDmc_ = dmcOut_;
             const float tnd = triangleOut_ / 8227.0f + kNoiseShare[noiseOut_] + kDmcShare[dmcOut_];
-            tndOut_ = 159.79f * tnd / (1.0f + 100.0f * tnd);  // = 159.79 / (1 / tnd + 100)
+            tndOut_ = tndOf(tnd);  // = 159.79 / (1 / tnd + 100)
         }
         line_.set(time, kPulseTable[pulse1Out_ + pulse2Out_] + tndOut_);
     }
 
+    // The second stage's weights of one triangle and one DMC step (as
+    // multipliers, for the averaged mix).
+    static constexpr float kTriangleShare = 1.0f / 8227, kDmcStep = 1.0f / 22638;
     static constexpr std::array<float, 16> kNoiseShare = shares<16>(12241.0f);
     static constexpr std::array<float, 128> kDmcShare = shares<128>(22638.0f);
 
@@ -227,14 +449,17 @@ private:
         return table;
     }();
 
+    Mixer& mixer_;
     OutputLine& line_;
+    SampledLine& averagedLine_;
     PulseChannel pulse1_{true};
     PulseChannel pulse2_{false};
     TriangleChannel triangle_;
     NoiseChannel noise_;
     DmcChannel dmc_;
     FrameCounter frame_;
-    Cycle time_ = 0;
+    Cycle time_ = 0;       // the channels have run up to here
+    Cycle pulseTime_ = 0;  // and the pulses up to here, ahead while the others are averaged
     uint8_t pulse1Out_ = 0;
     uint8_t pulse2Out_ = 0;
     float triangleOut_ = 0;
@@ -244,6 +469,15 @@ private:
     int lastNoise_ = 0;
     int lastDmc_ = 0;
     float tndOut_ = 0;
+    Cycle fastPeriod_ = 2;       // timer periods below this are averaged: two output samples' cycles
+    bool averaged_ = false;      // triangle, noise and DMC on the averaged line
+    int64_t window_ = 0;         // the output sample window under way
+    float windowSum_ = 0;        // its level summed cycle by cycle so far
+    int64_t pendingFirst_ = 0;   // the window of pending_[0]
+    std::vector<float> pending_; // averaged levels not yet on the line
+    std::vector<Cycle> ends_;    // the stretches of one call: their ends
+    std::vector<float> triangleSums_, dmcSums_, noiseSums_;  // and what each channel gives in them
+    std::vector<float> lengths_;                             // and their lengths
 };
 
 }  // namespace

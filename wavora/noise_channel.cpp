@@ -1,5 +1,6 @@
 #include "noise_channel.h"
 
+#include <algorithm>
 #include <array>
 
 namespace wavora {
@@ -10,13 +11,28 @@ constexpr std::array<std::array<uint16_t, 16>, 2> kNoisePeriods = {{
     {4, 8, 16, 32, 64, 96, 128, 160, 202, 254, 380, 508, 762, 1016, 2034, 4068},
     {4, 8, 14, 30, 60, 88, 118, 148, 188, 236, 354, 472, 708, 944, 1890, 3778},
 }};
+// The number of bits set, without a table.
+int bitCount(uint64_t bits)
+{
+    bits -= (bits >> 1) & 0x5555555555555555;
+    bits = (bits & 0x3333333333333333) + ((bits >> 2) & 0x3333333333333333);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
+    return static_cast<int>((bits * 0x0101010101010101) >> 56);
+}
 }  // namespace
 
 void NoiseChannel::reset()
 {
     const Region region = region_;
     *this = NoiseChannel(region);
-    timer.period = kNoisePeriods[static_cast<int>(region_)][0];
+    setPeriod(0);
+}
+
+void NoiseChannel::setPeriod(int index)
+{
+    timer.period = kNoisePeriods[static_cast<int>(region_)][index];
+    periodInverse_ = static_cast<uint32_t>(((uint64_t{1} << 32) + static_cast<uint64_t>(timer.period) - 1) /
+                                           static_cast<uint64_t>(timer.period));
 }
 
 void NoiseChannel::write(int index, uint8_t value)
@@ -29,7 +45,7 @@ void NoiseChannel::write(int index, uint8_t value)
         break;
     case 2:
         shortMode_ = value & 0x80;
-        timer.period = kNoisePeriods[static_cast<int>(region_)][value & 0x0F];
+        setPeriod(value & 0x0F);
         break;
     case 3:
         length.load(value);
@@ -39,11 +55,6 @@ void NoiseChannel::write(int index, uint8_t value)
     }
 }
 
-void NoiseChannel::shift()
-{
-    const uint16_t feedback = (shift_ ^ (shift_ >> (shortMode_ ? 6 : 1))) & 1;
-    shift_ = static_cast<uint16_t>(shift_ >> 1 | feedback << 14);
-}
 
 Cycle NoiseChannel::shiftUntilChange(Cycle limit)
 {
@@ -65,15 +76,58 @@ void NoiseChannel::makePendingShifts()
     // short one after 93 (or 31, which divides it).
     int64_t count = pendingShifts_ % (shortMode_ ? 93 : 32767);
     pendingShifts_ = 0;
-    if (!shortMode_) {
-        // Fourteen long-mode shifts at once: their feedback bits (bit j XOR
-        // bit j+1, j < 14) all come from bits still in the register.
-        for (; count >= 14; count -= 14) {
-            const uint16_t feedback = (shift_ ^ (shift_ >> 1)) & 0x3FFF;
-            shift_ = static_cast<uint16_t>((shift_ >> 14) | feedback << 1);
+    for (const int most = mostShifts(); count >= most; count -= most) shiftBy(most);
+    if (count > 0) shiftBy(static_cast<int>(count));
+}
+
+// The outputs of the coming expiries wait in a queue: bit j is the output
+// from the j-th expiry on (bit 0: until the first), filled a run of shifts
+// at a time from a register that runs ahead of them. A register's 15 bits
+// are its next 15 outputs, so each run takes its bits straight from the
+// register that runs ahead, and the queue's first 15 bits give the
+// register back at the end.
+void NoiseChannel::soundingCycles(Cycle from, const Cycle* ends, int count, float* cycles)
+{
+    makePendingShifts();
+    const Cycle period = timer.period;
+    const int run = mostShifts();
+    const uint32_t tap = shortMode_ ? 6 : 1;
+    uint32_t ahead = shift_;
+    uint64_t queue = 0;
+    int queued = 0;
+    auto fill = [&](int wanted) {
+        while (queued < wanted) {
+            queue |= static_cast<uint64_t>(ahead & ((1u << run) - 1)) << queued;
+            queued += run;
+            const uint32_t feedback = (ahead ^ (ahead >> tap)) & ((1u << run) - 1);
+            ahead = ahead >> run | feedback << (15 - run);
         }
+    };
+    Cycle next = timer.next;
+    for (int i = 0; i < count; ++i) {
+        const Cycle to = ends[i];
+        int64_t sounding = 0;  // cycles with output bit 0 clear
+        Cycle held = from;     // the first queued output holds from here
+        while (next < to) {
+            // The next `expiries`, at most 40 so that the queue holds them
+            // (the division by the period is exact for spans below 2^19).
+            const uint64_t span = static_cast<uint64_t>(std::min<Cycle>(to - next, 40 * period) + period - 1);
+            const int expiries = static_cast<int>((span * periodInverse_) >> 32);
+            fill(expiries + 1);
+            const uint64_t clear = ~queue & ((uint64_t{1} << expiries) - 1);
+            sounding += static_cast<int64_t>(clear & 1) * (next - held) + period * bitCount(clear >> 1);
+            held = next + (expiries - 1) * period;
+            next += expiries * period;
+            queue >>= expiries;
+            queued -= expiries;
+        }
+        fill(1);
+        cycles[i] = static_cast<float>(sounding + static_cast<int64_t>(~queue & 1) * (to - held));
+        from = to;
     }
-    for (; count > 0; --count) shift();
+    fill(15);
+    shift_ = static_cast<uint16_t>(queue & 0x7FFF);
+    timer.next = next;
 }
 
 }  // namespace wavora
