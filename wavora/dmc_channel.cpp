@@ -64,27 +64,35 @@ void DmcChannel::setEnabled(bool on, Cycle time)
     fetch(time);
 }
 
-void DmcChannel::skipTo(Cycle to)
+void DmcChannel::skip(uint32_t count)
 {
-    const int64_t count = timer.skipTo(to);
     // A silent output unit only counts its bits down from 8 to 1, again and again.
-    bitsRemaining_ = static_cast<uint8_t>(1 + ((bitsRemaining_ - 1 - count) % 8 + 8) % 8);
+    bitsRemaining_ = static_cast<uint8_t>(1 + (bitsRemaining_ + 7 - count % 8) % 8);
 }
 
 
-void DmcChannel::levelSums(Cycle from, const Cycle* ends, int count, float* sums)
+void DmcChannel::levelSums(const uint32_t* lengths, int count, float* sums)
 {
     if (!running()) {
-        for (int i = 0; i < count; from = ends[i++]) sums[i] = static_cast<float>(level_ * (ends[i] - from));
-        skipTo(ends[count - 1]);
+        uint32_t total = 0;
+        for (int i = 0; i < count; ++i) {
+            sums[i] = static_cast<float>(level_ * lengths[i]);
+            total += lengths[i];
+        }
+        advance(total);
         return;
     }
     for (int i = 0; i < count; ++i) {
-        const Cycle to = ends[i];
-        int64_t sum = 0;
-        for (; timer.next < to; from = timer.next, clockTimer()) sum += level_ * (timer.next - from);
-        sums[i] = static_cast<float>(sum + level_ * (to - from));
-        from = to;
+        uint32_t left = lengths[i], sum = 0;
+        for (; left >= timer.wait; timer.wait = timer.period) {
+            sum += level_ * timer.wait;
+            left -= timer.wait;
+            now_ += timer.wait;
+            clockBit();
+        }
+        timer.wait -= left;
+        now_ += left;
+        sums[i] = static_cast<float>(sum + level_ * left);
     }
 }
 

@@ -26,6 +26,11 @@ constexpr std::array<float, levels> shares(float divisor)
     return table;
 }
 
+// The channels keep the time contract of sound_source.h, run one cycle
+// behind the bus: a timer expiry that the hardware makes at cycle t is made
+// here as the channel moves on to t + 1, so that a register write at t
+// still comes before it (the contract makes a change due at the new now),
+// and the change is set on the line at t.
 class NesApu : public SoundChip {
 public:
     explicit NesApu(const ChipContext& context)
@@ -51,7 +56,7 @@ public:
         dmc_.reset();
         frame_.reset();
         time_ = pulseTime_ = 0;
-        fastPeriod_ = 2 * static_cast<Cycle>(mixer_.cyclesPerSample());
+        fastPeriod_ = 2 * mixer_.cyclesPerSample();
         averaged_ = false;
         windowSum_ = 0;
         pending_.clear();
@@ -165,19 +170,20 @@ private:
     bool averagingNeeded() const
     {
         return (triangle_.sounding() && triangle_.timer.period < fastPeriod_) ||
-               (noise_.sounding() && noise_.timer.period < fastPeriod_) ||
-               (dmc_.running() && dmc_.timer.period < fastPeriod_);
+               (noise_.sounding() && noise_.timer.period < fastPeriod_) || (dmc_.running() && dmc_.timer.period < fastPeriod_);
     }
 
     // The output sample windows: window k starts at k periods of the
-    // averaged line (16 fraction bits), at the cycle below.
+    // averaged line (16 fraction bits), at the cycle below on the bus, one
+    // later in the channels' time.
     Cycle windowStart(int64_t window) const
     {
-        return static_cast<Cycle>((static_cast<uint64_t>(window) * averagedLine_.period()) >> 16);
+        return window ? static_cast<Cycle>((static_cast<uint64_t>(window) * averagedLine_.period()) >> 16) + 1 : 0;
     }
 
-    // From time_ on the main line carries the pulses alone. The window
-    // under way counts the averaged channels from time_.
+    // From time_ on the main line carries the pulses alone (from the cycle
+    // before on the bus). The window under way counts the averaged channels
+    // from time_.
     void startAveraging()
     {
         averaged_ = true;
@@ -189,19 +195,19 @@ private:
         pendingFirst_ = window_;
         pulse1Out_ = pulse1_.output();
         pulse2Out_ = pulse2_.output();
-        line_.set(time_, kPulseTable[pulse1Out_ + pulse2Out_]);
+        line_.set(std::max<Cycle>(time_ - 1, 0), kPulseTable[pulse1Out_ + pulse2Out_]);
     }
 
     // At `time` the window under way ends with what it has counted, the
     // averaged line goes to 0 at the next, and the main line takes the
-    // three back.
+    // three back (on the bus, from the cycle before).
     void stopAveraging(Cycle time)
     {
         averaged_ = false;
         pending_.push_back(windowSum_ / static_cast<float>(windowStart(window_ + 1) - windowStart(window_)));
         pending_.push_back(0.0f);
         windowSum_ = 0;
-        mix(time);
+        mix(time - 1);
     }
 
     void flushAveraged()
@@ -217,25 +223,27 @@ private:
     void runPulses(Cycle to)
     {
         if (to <= pulseTime_) return;
-        pulseTime_ = to;
-        Cycle next1 = pulse1_.sounding() ? pulse1_.nextChange() : kNever;
-        Cycle next2 = pulse2_.sounding() ? pulse2_.nextChange() : kNever;
+        Cycle now1 = pulseTime_, now2 = pulseTime_;
+        Cycle next1 = now1 + pulse1_.untilChange(), next2 = now2 + pulse2_.untilChange();
         for (;;) {
             const Cycle at = std::min(next1, next2);
-            if (at >= to) break;
+            if (at > to) break;
             if (next1 == at) {
-                pulse1_.advanceToChange();
-                next1 = pulse1_.nextChange();
+                pulse1_.advance(static_cast<uint32_t>(at - now1));
+                now1 = at;
+                next1 = at + pulse1_.untilChange();
             } else {
-                pulse2_.advanceToChange();
-                next2 = pulse2_.nextChange();
+                pulse2_.advance(static_cast<uint32_t>(at - now2));
+                now2 = at;
+                next2 = at + pulse2_.untilChange();
             }
             pulse1Out_ = pulse1_.output();
             pulse2Out_ = pulse2_.output();
-            line_.set(at, kPulseTable[pulse1Out_ + pulse2Out_]);
+            line_.set(at - 1, kPulseTable[pulse1Out_ + pulse2Out_]);
         }
-        pulse1_.skipTo(to);
-        pulse2_.skipTo(to);
+        pulse1_.advance(static_cast<uint32_t>(to - now1));
+        pulse2_.advance(static_cast<uint32_t>(to - now2));
+        pulseTime_ = to;
     }
 
     // Triangle, noise and DMC up to `to`, window by window: each stretch
@@ -247,33 +255,35 @@ private:
     void runAveraged(Cycle to)
     {
         // The stretches: to the end of each window before `to`, then to `to`.
-        ends_.clear();
-        Cycle end = windowStart(window_ + 1);
-        for (; end < to; end = windowStart(window_ + 1 + static_cast<int64_t>(ends_.size()))) ends_.push_back(end);
-        ends_.push_back(to);
-        const bool lastEndsWindow = end == to;
-        const int count = static_cast<int>(ends_.size());
-        if (triangleSums_.size() < ends_.size()) {
-            triangleSums_.resize(ends_.size());
-            dmcSums_.resize(ends_.size());
-            noiseSums_.resize(ends_.size());
-            lengths_.resize(ends_.size());
+        lengths_.clear();
+        Cycle from = time_, end = windowStart(window_ + 1);
+        for (; end < to; end = windowStart(window_ + 1 + static_cast<int64_t>(lengths_.size()))) {
+            lengths_.push_back(static_cast<uint32_t>(end - from));
+            from = end;
         }
-        const Cycle* ends = ends_.data();
+        lengths_.push_back(static_cast<uint32_t>(to - from));
+        const bool lastEndsWindow = end == to;
+        const int count = static_cast<int>(lengths_.size());
+        if (triangleSums_.size() < lengths_.size()) {
+            triangleSums_.resize(lengths_.size());
+            dmcSums_.resize(lengths_.size());
+            noiseSums_.resize(lengths_.size());
+            stretchLengths_.resize(lengths_.size());
+        }
         float* const triangle = triangleSums_.data();
         float* const dmc = dmcSums_.data();
         float* const noise = noiseSums_.data();
-        triangle_.levelSums(time_, ends, count, triangle);
-        dmc_.levelSums(time_, ends, count, dmc);
+        float* const lengths = stretchLengths_.data();
+        triangle_.levelSums(lengths_.data(), count, triangle);
+        dmc_.levelSums(lengths_.data(), count, dmc);
+        for (int i = 0; i < count; ++i) lengths[i] = static_cast<float>(lengths_[i]);
         // The mix of each stretch, in place of the triangle's sums.
         float* const levels = triangle;
-        float* const lengths = lengths_.data();
-        for (int i = 0; i < count; ++i) lengths[i] = static_cast<float>(ends[i] - (i ? ends[i - 1] : time_));
         if (noise_.sounding()) {
-            noise_.soundingCycles(time_, ends, count, noise);
+            noise_.soundingCycles(lengths_.data(), count, noise);
             mixWithNoise(triangle, dmc, noise, lengths, kNoiseShare[noise_.volume()], levels, count);
         } else {
-            noise_.skipTo(to);
+            noise_.advance(static_cast<uint32_t>(to - time_));
             for (int i = 0; i < count; ++i) levels[i] = tndOf((triangle[i] * kTriangleShare + dmc[i] * kDmcStep) / lengths[i]);
         }
         // Whole windows give their level; the parts of one, split between
@@ -333,17 +343,16 @@ private:
         }
     }
 
+    // Every channel's changes up to `to` in time order, each channel
+    // moved on only to its own changes; the mix takes each at its time.
     void runStepped(Cycle to)
     {
         enum { Pulse1, Pulse2, Triangle, Noise, Dmc, kChannels };
+        Cycle now[kChannels] = {time_, time_, time_, time_, time_};
         Cycle next[kChannels] = {
-            pulse1_.sounding() ? pulse1_.nextChange() : kNever,
-            pulse2_.sounding() ? pulse2_.nextChange() : kNever,
-            triangle_.sounding() ? triangle_.timer.next : kNever,
-            noise_.sounding() ? noise_.timer.next : kNever,
-            dmc_.running() ? dmc_.timer.next : kNever,
+            time_ + pulse1_.untilChange(), time_ + pulse2_.untilChange(), time_ + triangle_.untilChange(),
+            time_ + noise_.untilChange(),  time_ + dmc_.untilChange(),
         };
-        const bool dmcRunning = next[Dmc] != kNever;
         pulse1Out_ = pulse1_.output();
         pulse2Out_ = pulse2_.output();
         triangleOut_ = triangle_.output();
@@ -354,57 +363,51 @@ private:
             for (int channel = 1; channel < kChannels; ++channel)
                 if (next[channel] < next[which]) which = channel;
             const Cycle at = next[which];
-            if (at >= to) break;
+            if (at > to) break;
+            const uint32_t cycles = static_cast<uint32_t>(at - now[which]);
+            now[which] = at;
             switch (which) {
             case Pulse1:
-                pulse1_.advanceToChange();
-                next[Pulse1] = pulse1_.nextChange();
+                pulse1_.advance(cycles);
+                next[Pulse1] = at + pulse1_.untilChange();
                 pulse1Out_ = pulse1_.output();
-                mixOutputs(at);
+                mixOutputs(at - 1);
                 break;
             case Pulse2:
-                pulse2_.advanceToChange();
-                next[Pulse2] = pulse2_.nextChange();
+                pulse2_.advance(cycles);
+                next[Pulse2] = at + pulse2_.untilChange();
                 pulse2Out_ = pulse2_.output();
-                mixOutputs(at);
+                mixOutputs(at - 1);
                 break;
             case Triangle:
-                triangle_.clockTimer();
-                next[Triangle] = triangle_.timer.next;
+                triangle_.advance(cycles);
+                next[Triangle] = at + triangle_.untilChange();
                 triangleOut_ = triangle_.output();
-                mixOutputs(at);
+                mixOutputs(at - 1);
                 break;
-            case Noise: {
-                // Runs the shift register up to the next event of another
-                // channel, so that changes still reach the mix in time order.
-                Cycle limit = to;
-                for (int channel = 0; channel < kChannels; ++channel)
-                    if (channel != Noise) limit = std::min(limit, next[channel]);
-                limit = std::max(limit, at + 1);  // a tie still shifts once
-                const Cycle change = noise_.shiftUntilChange(limit);
-                if (change != kNever) {
+            case Noise:
+                noise_.advance(cycles);
+                next[Noise] = at + noise_.untilChange();
+                if (noise_.output() != noiseOut_) {
                     noiseOut_ = noise_.output();
-                    mixOutputs(change);
+                    mixOutputs(at - 1);
                 }
-                next[Noise] = noise_.timer.next;
                 break;
-            }
-            default: {
-                dmc_.clockTimer();
-                next[Dmc] = dmc_.timer.next;
+            default:
+                dmc_.advance(cycles);
+                next[Dmc] = at + dmc_.untilChange();
                 if (dmc_.output() != dmcOut_) {
                     dmcOut_ = dmc_.output();
-                    mixOutputs(at);
+                    mixOutputs(at - 1);
                 }
                 break;
             }
-            }
         }
-        pulse1_.skipTo(to);
-        pulse2_.skipTo(to);
-        triangle_.skipTo(to);
-        noise_.skipTo(to);
-        if (!dmcRunning) dmc_.skipTo(to);
+        pulse1_.advance(static_cast<uint32_t>(to - now[Pulse1]));
+        pulse2_.advance(static_cast<uint32_t>(to - now[Pulse2]));
+        triangle_.advance(static_cast<uint32_t>(to - now[Triangle]));
+        noise_.advance(static_cast<uint32_t>(to - now[Noise]));
+        dmc_.advance(static_cast<uint32_t>(to - now[Dmc]));
     }
 
     // The hardware's mixer: pulses through one non-linear stage, triangle,
@@ -469,15 +472,15 @@ private:
     int lastNoise_ = 0;
     int lastDmc_ = 0;
     float tndOut_ = 0;
-    Cycle fastPeriod_ = 2;       // timer periods below this are averaged: two output samples' cycles
+    uint32_t fastPeriod_ = 2;    // timer periods below this are averaged: two output samples' cycles
     bool averaged_ = false;      // triangle, noise and DMC on the averaged line
     int64_t window_ = 0;         // the output sample window under way
     float windowSum_ = 0;        // its level summed cycle by cycle so far
     int64_t pendingFirst_ = 0;   // the window of pending_[0]
     std::vector<float> pending_; // averaged levels not yet on the line
-    std::vector<Cycle> ends_;    // the stretches of one call: their ends
-    std::vector<float> triangleSums_, dmcSums_, noiseSums_;  // and what each channel gives in them
-    std::vector<float> lengths_;                             // and their lengths
+    std::vector<uint32_t> lengths_;                          // the stretches of one call
+    std::vector<float> triangleSums_, dmcSums_, noiseSums_;  // what each channel gives in them
+    std::vector<float> stretchLengths_;                      // and their lengths as floats
 };
 
 }  // namespace

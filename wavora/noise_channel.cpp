@@ -31,8 +31,7 @@ void NoiseChannel::reset()
 void NoiseChannel::setPeriod(int index)
 {
     timer.period = kNoisePeriods[static_cast<int>(region_)][index];
-    periodInverse_ = static_cast<uint32_t>(((uint64_t{1} << 32) + static_cast<uint64_t>(timer.period) - 1) /
-                                           static_cast<uint64_t>(timer.period));
+    periodInverse_ = static_cast<uint32_t>(((uint64_t{1} << 32) + timer.period - 1) / timer.period);
 }
 
 void NoiseChannel::write(int index, uint8_t value)
@@ -56,19 +55,6 @@ void NoiseChannel::write(int index, uint8_t value)
 }
 
 
-Cycle NoiseChannel::shiftUntilChange(Cycle limit)
-{
-    makePendingShifts();
-    const uint16_t bit = shift_ & 1;
-    while (timer.next < limit) {
-        const Cycle at = timer.next;
-        shift();
-        timer.next += timer.period;
-        if ((shift_ & 1) != bit) return at;
-    }
-    return kNever;
-}
-
 void NoiseChannel::makePendingShifts()
 {
     if (pendingShifts_ == 0) return;  // the common case, spared a division
@@ -76,8 +62,7 @@ void NoiseChannel::makePendingShifts()
     // short one after 93 (or 31, which divides it).
     int64_t count = pendingShifts_ % (shortMode_ ? 93 : 32767);
     pendingShifts_ = 0;
-    for (const int most = mostShifts(); count >= most; count -= most) shiftBy(most);
-    if (count > 0) shiftBy(static_cast<int>(count));
+    shiftRuns(count);
 }
 
 // The outputs of the coming expiries wait in a queue: bit j is the output
@@ -86,10 +71,10 @@ void NoiseChannel::makePendingShifts()
 // are its next 15 outputs, so each run takes its bits straight from the
 // register that runs ahead, and the queue's first 15 bits give the
 // register back at the end.
-void NoiseChannel::soundingCycles(Cycle from, const Cycle* ends, int count, float* cycles)
+void NoiseChannel::soundingCycles(const uint32_t* lengths, int count, float* cycles)
 {
     makePendingShifts();
-    const Cycle period = timer.period;
+    const uint32_t period = timer.period;
     const int run = mostShifts();
     const uint32_t tap = shortMode_ ? 6 : 1;
     uint32_t ahead = shift_;
@@ -103,31 +88,31 @@ void NoiseChannel::soundingCycles(Cycle from, const Cycle* ends, int count, floa
             ahead = ahead >> run | feedback << (15 - run);
         }
     };
-    Cycle next = timer.next;
+    uint32_t wait = timer.wait;  // from the start of the stretch
     for (int i = 0; i < count; ++i) {
-        const Cycle to = ends[i];
-        int64_t sounding = 0;  // cycles with output bit 0 clear
-        Cycle held = from;     // the first queued output holds from here
-        while (next < to) {
+        const uint32_t length = lengths[i];
+        uint32_t sounding = 0;  // cycles with output bit 0 clear
+        uint32_t held = 0;      // the first queued output holds from here
+        while (wait <= length) {
             // The next `expiries`, at most 40 so that the queue holds them
             // (the division by the period is exact for spans below 2^19).
-            const uint64_t span = static_cast<uint64_t>(std::min<Cycle>(to - next, 40 * period) + period - 1);
-            const int expiries = static_cast<int>((span * periodInverse_) >> 32);
+            const uint64_t span = std::min(length - wait, 39 * period);
+            const int expiries = 1 + static_cast<int>((span * periodInverse_) >> 32);
             fill(expiries + 1);
             const uint64_t clear = ~queue & ((uint64_t{1} << expiries) - 1);
-            sounding += static_cast<int64_t>(clear & 1) * (next - held) + period * bitCount(clear >> 1);
-            held = next + (expiries - 1) * period;
-            next += expiries * period;
+            sounding += static_cast<uint32_t>(clear & 1) * (wait - held) + period * static_cast<uint32_t>(bitCount(clear >> 1));
+            held = wait + (static_cast<uint32_t>(expiries) - 1) * period;
+            wait = held + period;
             queue >>= expiries;
             queued -= expiries;
         }
         fill(1);
-        cycles[i] = static_cast<float>(sounding + static_cast<int64_t>(~queue & 1) * (to - held));
-        from = to;
+        cycles[i] = static_cast<float>(sounding + static_cast<uint32_t>(~queue & 1) * (length - held));
+        wait -= length;
     }
     fill(15);
     shift_ = static_cast<uint16_t>(queue & 0x7FFF);
-    timer.next = next;
+    timer.wait = wait;
 }
 
 }  // namespace wavora

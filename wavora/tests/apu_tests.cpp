@@ -3,6 +3,8 @@
 // register's jump over silent stretches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "memory_map.h"
 #include "mixer.h"
 #include "nes_apu.h"
@@ -169,15 +171,18 @@ TEST(Noise, SilentStretchesKeepTheSequence)
         }
         stepped.write(0, 0x3F);  // sounding: every shift made as it comes
         skipped.write(0, 0x30);  // silent: shifts only counted
-        const Cycle end = 4 * 100003;
-        while (stepped.shiftUntilChange(end) != kNever) {
+        const uint32_t end = 4 * 100003;
+        for (uint32_t left = end; left > 0;) {
+            const uint32_t cycles = std::min(left, stepped.untilChange());
+            stepped.advance(cycles);
+            left -= cycles;
         }
-        skipped.skipTo(end);
+        skipped.advance(end);
         skipped.write(0, 0x3F);
         std::vector<int> a, b;
-        for (Cycle t = end; t < end + 4 * 300; t += 4) {
-            stepped.shiftUntilChange(t + 1);
-            skipped.shiftUntilChange(t + 1);
+        for (int expiry = 0; expiry < 300; ++expiry) {
+            stepped.advance(4);
+            skipped.advance(4);
             a.push_back(stepped.output());
             b.push_back(skipped.output());
         }
