@@ -70,7 +70,6 @@ void DmcChannel::skip(uint32_t count)
     bitsRemaining_ = static_cast<uint8_t>(1 + (bitsRemaining_ + 7 - count % 8) % 8);
 }
 
-
 void DmcChannel::levelSums(const uint32_t* lengths, int count, float* sums)
 {
     if (!running()) {
@@ -95,6 +94,5 @@ void DmcChannel::levelSums(const uint32_t* lengths, int count, float* sums)
         sums[i] = static_cast<float>(sum + level_ * left);
     }
 }
-
 
 }  // namespace wavora

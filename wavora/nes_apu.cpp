@@ -74,10 +74,10 @@ public:
     uint8_t read(uint16_t, Cycle time) override
     {
         runUntil(time);
-        const uint8_t status = static_cast<uint8_t>(
-            (pulse1_.length.active() ? 0x01 : 0) | (pulse2_.length.active() ? 0x02 : 0) |
-            (triangle_.length.active() ? 0x04 : 0) | (noise_.length.active() ? 0x08 : 0) |
-            (dmc_.active() ? 0x10 : 0) | (frame_.irq() ? 0x40 : 0) | (dmc_.irq() ? 0x80 : 0));
+        const uint8_t status =
+            static_cast<uint8_t>((pulse1_.length.active() ? 0x01 : 0) | (pulse2_.length.active() ? 0x02 : 0) |
+                                 (triangle_.length.active() ? 0x04 : 0) | (noise_.length.active() ? 0x08 : 0) |
+                                 (dmc_.active() ? 0x10 : 0) | (frame_.irq() ? 0x40 : 0) | (dmc_.irq() ? 0x80 : 0));
         frame_.clearIrq();
         return status;
     }
@@ -93,11 +93,26 @@ public:
             runChannels(time);
         const int index = address & 3;
         switch (address) {
-        case 0x4000: case 0x4001: case 0x4002: case 0x4003: pulse1_.write(index, value); break;
-        case 0x4004: case 0x4005: case 0x4006: case 0x4007: pulse2_.write(index, value); break;
-        case 0x4008: case 0x4009: case 0x400A: case 0x400B: triangle_.write(index, value); break;
-        case 0x400C: case 0x400D: case 0x400E: case 0x400F: noise_.write(index, value); break;
-        case 0x4010: case 0x4011: case 0x4012: case 0x4013: dmc_.write(index, value); break;
+        case 0x4000:
+        case 0x4001:
+        case 0x4002:
+        case 0x4003: pulse1_.write(index, value); break;
+        case 0x4004:
+        case 0x4005:
+        case 0x4006:
+        case 0x4007: pulse2_.write(index, value); break;
+        case 0x4008:
+        case 0x4009:
+        case 0x400A:
+        case 0x400B: triangle_.write(index, value); break;
+        case 0x400C:
+        case 0x400D:
+        case 0x400E:
+        case 0x400F: noise_.write(index, value); break;
+        case 0x4010:
+        case 0x4011:
+        case 0x4012:
+        case 0x4013: dmc_.write(index, value); break;
         case 0x4015:
             pulse1_.length.setEnabled(value & 0x01);
             pulse2_.length.setEnabled(value & 0x02);
@@ -170,7 +185,8 @@ private:
     bool averagingNeeded() const
     {
         return (triangle_.sounding() && triangle_.timer.period < fastPeriod_) ||
-               (noise_.sounding() && noise_.timer.period < fastPeriod_) || (dmc_.running() && dmc_.timer.period < fastPeriod_);
+               (noise_.sounding() && noise_.timer.period < fastPeriod_) ||
+               (dmc_.running() && dmc_.timer.period < fastPeriod_);
     }
 
     // The output sample windows: window k starts at k periods of the
@@ -284,7 +300,8 @@ private:
             mixWithNoise(triangle, dmc, noise, lengths, kNoiseShare[noise_.volume()], levels, count);
         } else {
             noise_.advance(static_cast<uint32_t>(to - time_));
-            for (int i = 0; i < count; ++i) levels[i] = tndOf((triangle[i] * kTriangleShare + dmc[i] * kDmcStep) / lengths[i]);
+            for (int i = 0; i < count; ++i)
+                levels[i] = tndOf((triangle[i] * kTriangleShare + dmc[i] * kDmcStep) / lengths[i]);
         }
         // Whole windows give their level; the parts of one, split between
         // calls, add up.
@@ -472,22 +489,19 @@ private:
     int lastNoise_ = 0;
     int lastDmc_ = 0;
     float tndOut_ = 0;
-    uint32_t fastPeriod_ = 2;    // timer periods below this are averaged: two output samples' cycles
-    bool averaged_ = false;      // triangle, noise and DMC on the averaged line
-    int64_t window_ = 0;         // the output sample window under way
-    float windowSum_ = 0;        // its level summed cycle by cycle so far
-    int64_t pendingFirst_ = 0;   // the window of pending_[0]
-    std::vector<float> pending_; // averaged levels not yet on the line
-    std::vector<uint32_t> lengths_;                          // the stretches of one call
+    uint32_t fastPeriod_ = 2;        // timer periods below this are averaged: two output samples' cycles
+    bool averaged_ = false;          // triangle, noise and DMC on the averaged line
+    int64_t window_ = 0;             // the output sample window under way
+    float windowSum_ = 0;            // its level summed cycle by cycle so far
+    int64_t pendingFirst_ = 0;       // the window of pending_[0]
+    std::vector<float> pending_;     // averaged levels not yet on the line
+    std::vector<uint32_t> lengths_;  // the stretches of one call
     std::vector<float> triangleSums_, dmcSums_, noiseSums_;  // what each channel gives in them
     std::vector<float> stretchLengths_;                      // and their lengths as floats
 };
 
 }  // namespace
 
-std::unique_ptr<SoundChip> makeNesApu(const ChipContext& context)
-{
-    return std::make_unique<NesApu>(context);
-}
+std::unique_ptr<SoundChip> makeNesApu(const ChipContext& context) { return std::make_unique<NesApu>(context); }
 
 }  // namespace wavora

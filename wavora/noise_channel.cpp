@@ -54,7 +54,6 @@ void NoiseChannel::write(int index, uint8_t value)
     }
 }
 
-
 void NoiseChannel::makePendingShifts()
 {
     if (pendingShifts_ == 0) return;  // the common case, spared a division
@@ -100,7 +99,8 @@ void NoiseChannel::soundingCycles(const uint32_t* lengths, int count, float* cyc
             const int expiries = 1 + static_cast<int>((span * periodInverse_) >> 32);
             fill(expiries + 1);
             const uint64_t clear = ~queue & ((uint64_t{1} << expiries) - 1);
-            sounding += static_cast<uint32_t>(clear & 1) * (wait - held) + period * static_cast<uint32_t>(bitCount(clear >> 1));
+            sounding +=
+                static_cast<uint32_t>(clear & 1) * (wait - held) + period * static_cast<uint32_t>(bitCount(clear >> 1));
             held = wait + (static_cast<uint32_t>(expiries) - 1) * period;
             wait = held + period;
             queue >>= expiries;

@@ -15,8 +15,9 @@ Samples renderReference(const std::string& image, int song, int rate, double sec
     gme_delete(emu);
     Samples samples(stereo.size() / 2);
     for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = channels == ReferenceChannels::Left ? stereo[2 * i]
-                                                         : static_cast<int16_t>((stereo[2 * i] + stereo[2 * i + 1]) / 2);
+        samples[i] = channels == ReferenceChannels::Left
+                         ? stereo[2 * i]
+                         : static_cast<int16_t>((stereo[2 * i] + stereo[2 * i + 1]) / 2);
     return samples;
 }
 

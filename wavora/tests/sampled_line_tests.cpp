@@ -20,7 +20,8 @@ constexpr uint32_t kNtscHz = 1789773;
 
 // A tone of `hz` made at the FM chip's rate through a mixer line of either
 // kind, taken `chunk` output samples at a time.
-std::vector<int16_t> mixedTone(bool sampled, double hz, int32_t rate, int count, int chunk = 2048) {
+std::vector<int16_t> mixedTone(bool sampled, double hz, int32_t rate, int count, int chunk = 2048)
+{
     Mixer mixer;
     const uint32_t period = Vrc7().period();
     OutputLine& stepped = mixer.addLine(0.5f);
@@ -33,11 +34,13 @@ std::vector<int16_t> mixedTone(bool sampled, double hz, int32_t rate, int count,
         const uint64_t end = uint64_t(mixer.cycleAfterSamples(chunk)) << 16;
         std::vector<float> levels;
         const uint64_t first = next;
-        for (; next <= end; next += period, ++n) levels.push_back(float(0.4 * std::sin(2 * M_PI * hz * n / Vrc7::chipHz)));
+        for (; next <= end; next += period, ++n)
+            levels.push_back(float(0.4 * std::sin(2 * M_PI * hz * n / Vrc7::chipHz)));
         if (sampled) {
             line.addSamples(first, levels.data(), int(levels.size()));
         } else {
-            for (size_t i = 0; i < levels.size(); ++i) stepped.set(Cycle((first + i * period + 0xFFFF) >> 16), levels[i]);
+            for (size_t i = 0; i < levels.size(); ++i)
+                stepped.set(Cycle((first + i * period + 0xFFFF) >> 16), levels[i]);
         }
         mixer.takeSamples(out.data() + taken, chunk);
     }
@@ -45,7 +48,8 @@ std::vector<int16_t> mixedTone(bool sampled, double hz, int32_t rate, int count,
     return out;
 }
 
-int maxDifference(const std::vector<int16_t>& a, const std::vector<int16_t>& b) {
+int maxDifference(const std::vector<int16_t>& a, const std::vector<int16_t>& b)
+{
     int most = 0;
     for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) most = std::max(most, std::abs(a[i] - b[i]));
     return most;
@@ -53,11 +57,16 @@ int maxDifference(const std::vector<int16_t>& a, const std::vector<int16_t>& b) 
 
 }  // namespace
 
-TEST(SampledLine, RampsFollowTheBandLimitedStepsWhereTheyAreTaken) {
+TEST(SampledLine, RampsFollowTheBandLimitedStepsWhereTheyAreTaken)
+{
     // The ramps average each output sample and sharpen the result: a tone
     // comes out as the steps' tone times sinc(x) (1 + (1 - cos 2 pi x) / 12),
     // x = f / rate, in time with it. 0.2 of full scale peak is 12800.
-    struct Row { double hz; int32_t rate; int most; };
+    struct Row {
+        double hz;
+        int32_t rate;
+        int most;
+    };
     for (const Row& r : {Row{440, 44100, 60}, Row{1000, 48000, 80}, Row{5000, 44100, 600}, Row{10000, 44100, 2400}}) {
         const auto steps = mixedTone(false, r.hz, r.rate, 8192);
         const auto ramps = mixedTone(true, r.hz, r.rate, 8192);
@@ -70,20 +79,24 @@ TEST(SampledLine, RampsFollowTheBandLimitedStepsWhereTheyAreTaken) {
     }
 }
 
-TEST(SampledLine, LowOutputRatesGetTheBandLimitedStepsThemselves) {
+TEST(SampledLine, LowOutputRatesGetTheBandLimitedStepsThemselves)
+{
     // Below about 44 kHz the FM chip's highest tones would fold into
     // hearing: the line makes the same steps as an output line.
     for (int32_t rate : {8000, 22050, 32000})
         EXPECT_EQ(mixedTone(true, 3000, rate, 6000), mixedTone(false, 3000, rate, 6000)) << rate;
 }
 
-TEST(SampledLine, TakingInPiecesGivesTheSameSamples) {
+TEST(SampledLine, TakingInPiecesGivesTheSameSamples)
+{
     // To the output filter's rounding, which runs four samples at a time.
     const auto whole = mixedTone(true, 700, 44100, 6000, 2048);
-    for (int chunk : {1, 7, 500, 1111}) EXPECT_LE(maxDifference(mixedTone(true, 700, 44100, 6000, chunk), whole), 1) << chunk;
+    for (int chunk : {1, 7, 500, 1111})
+        EXPECT_LE(maxDifference(mixedTone(true, 700, 44100, 6000, chunk), whole), 1) << chunk;
 }
 
-TEST(SampledLine, DiscardedSamplesLeaveTheRestAsTheyWere) {
+TEST(SampledLine, DiscardedSamplesLeaveTheRestAsTheyWere)
+{
     // Dropping samples untaken (a render into no buffer) keeps what lies
     // beyond them and leaves nothing of them behind for later samples.
     const uint32_t period = Vrc7().period();
@@ -112,7 +125,8 @@ TEST(SampledLine, DiscardedSamplesLeaveTheRestAsTheyWere) {
     for (size_t i = 0; i < rest.size(); ++i) ASSERT_FLOAT_EQ(rest[i], whole[i + 1000]) << i;
 }
 
-TEST(SampledLine, SamplesOutsideTheBufferStayInIt) {
+TEST(SampledLine, SamplesOutsideTheBufferStayInIt)
+{
     // Samples from before the samples in hand land at their start, samples
     // far ahead at the buffer's end: nothing is written outside it.
     const uint32_t period = Vrc7().period();
@@ -125,8 +139,8 @@ TEST(SampledLine, SamplesOutsideTheBufferStayInIt) {
     lines.discard(2048);
     const std::vector<float> zeros(2048, 0.0f);
     const std::vector<float> levels(300, 1.0f);
-    line.addSamples(0, levels.data(), 300);                          // long past
-    line.addSamples(uint64_t(1) << 40, levels.data(), 300);          // far ahead
+    line.addSamples(0, levels.data(), 300);                  // long past
+    line.addSamples(uint64_t(1) << 40, levels.data(), 300);  // far ahead
     line.addSamples((uint64_t(1) << 40) + 100 * period, zeros.data(), 300);
     float sum = 0;
     for (int take = 0; take < 3; ++take) {
