@@ -93,26 +93,6 @@ public:
             runChannels(time);
         const int index = address & 3;
         switch (address) {
-        case 0x4000:
-        case 0x4001:
-        case 0x4002:
-        case 0x4003: pulse1_.write(index, value); break;
-        case 0x4004:
-        case 0x4005:
-        case 0x4006:
-        case 0x4007: pulse2_.write(index, value); break;
-        case 0x4008:
-        case 0x4009:
-        case 0x400A:
-        case 0x400B: triangle_.write(index, value); break;
-        case 0x400C:
-        case 0x400D:
-        case 0x400E:
-        case 0x400F: noise_.write(index, value); break;
-        case 0x4010:
-        case 0x4011:
-        case 0x4012:
-        case 0x4013: dmc_.write(index, value); break;
         case 0x4015:
             pulse1_.length.setEnabled(value & 0x01);
             pulse2_.length.setEnabled(value & 0x02);
@@ -123,7 +103,15 @@ public:
         case 0x4017:
             if (frame_.write(value, time)) clockFrame(true);
             break;
-        default: break;
+        default:  // $4000-$4013: four registers a channel
+            switch ((address - 0x4000) >> 2) {
+            case 0: pulse1_.write(index, value); break;
+            case 1: pulse2_.write(index, value); break;
+            case 2: triangle_.write(index, value); break;
+            case 3: noise_.write(index, value); break;
+            default: dmc_.write(index, value); break;
+            }
+            break;
         }
         mix(time);
     }
@@ -154,11 +142,11 @@ private:
         noise_.clockHalfFrame();
     }
 
-    // Runs the channels in step with each other up to `to`: each timer
-    // expiry that can change a channel's output is taken in time order, so
-    // the non-linear mix sees every combination at its time. Which channels
-    // can sound changes only with writes and frame clocks, which fall
-    // between calls; the others just pass their expiries.
+    // Runs the channels up to `to`: in step (each change in time order, so
+    // that the non-linear mix sees every combination at its time), or with
+    // triangle, noise and DMC averaged while one of them is faster than the
+    // output shows. Which channels sound, and how fast, changes only with
+    // writes and frame clocks, which fall between calls.
     void runChannels(Cycle to)
     {
         if (to <= time_) return;
