@@ -81,18 +81,20 @@ void DmcChannel::levelSums(const uint32_t* lengths, int count, float* sums)
         advance(total);
         return;
     }
+    uint32_t wait = timer.wait;
     for (int i = 0; i < count; ++i) {
         uint32_t left = lengths[i], sum = 0;
-        for (; left >= timer.wait; timer.wait = timer.period) {
-            sum += level_ * timer.wait;
-            left -= timer.wait;
-            now_ += timer.wait;
+        for (; left >= wait; wait = timer.period) {
+            sum += level_ * wait;
+            left -= wait;
+            now_ += wait;
             clockBit();
         }
-        timer.wait -= left;
+        wait -= left;
         now_ += left;
         sums[i] = static_cast<float>(sum + level_ * left);
     }
+    timer.wait = wait;
 }
 
 }  // namespace wavora

@@ -259,53 +259,56 @@ private:
     void runAveraged(Cycle to)
     {
         // The stretches: to the end of each window before `to`, then to `to`.
-        lengths_.clear();
-        Cycle from = time_, end = windowStart(window_ + 1);
-        for (; end < to; end = windowStart(window_ + 1 + static_cast<int64_t>(lengths_.size()))) {
-            lengths_.push_back(static_cast<uint32_t>(end - from));
+        const uint64_t period = averagedLine_.period();
+        uint64_t next = static_cast<uint64_t>(window_ + 1) * period;  // window ends, 16 fraction bits
+        const uint64_t last = static_cast<uint64_t>(to - 1) << 16;    // the window ends before `to` on the bus
+        const size_t most = static_cast<size_t>((last >= next ? (last - next) / period + 1 : 0) + 1);
+        if (lengths_.size() < most) {
+            lengths_.resize(most);
+            triangleSums_.resize(most);
+            dmcSums_.resize(most);
+            noiseSums_.resize(most);
+        }
+        uint32_t* const lengths = lengths_.data();
+        int count = 0;
+        Cycle from = time_;
+        for (; next < last; next += period) {
+            const Cycle end = static_cast<Cycle>(next >> 16) + 1;
+            lengths[count++] = static_cast<uint32_t>(end - from);
             from = end;
         }
-        lengths_.push_back(static_cast<uint32_t>(to - from));
-        const bool lastEndsWindow = end == to;
-        const int count = static_cast<int>(lengths_.size());
-        if (triangleSums_.size() < lengths_.size()) {
-            triangleSums_.resize(lengths_.size());
-            dmcSums_.resize(lengths_.size());
-            noiseSums_.resize(lengths_.size());
-            stretchLengths_.resize(lengths_.size());
-        }
+        const bool lastEndsWindow = (static_cast<Cycle>(next >> 16) + 1) == to;
+        lengths[count++] = static_cast<uint32_t>(to - from);
         float* const triangle = triangleSums_.data();
         float* const dmc = dmcSums_.data();
         float* const noise = noiseSums_.data();
-        float* const lengths = stretchLengths_.data();
-        triangle_.levelSums(lengths_.data(), count, triangle);
-        dmc_.levelSums(lengths_.data(), count, dmc);
-        for (int i = 0; i < count; ++i) lengths[i] = static_cast<float>(lengths_[i]);
+        triangle_.levelSums(lengths, count, triangle);
+        dmc_.levelSums(lengths, count, dmc);
         // The mix of each stretch, in place of the triangle's sums.
         float* const levels = triangle;
         if (noise_.sounding()) {
-            noise_.soundingCycles(lengths_.data(), count, noise);
+            noise_.soundingCycles(lengths, count, noise);
             mixWithNoise(triangle, dmc, noise, lengths, kNoiseShare[noise_.volume()], levels, count);
         } else {
             noise_.advance(static_cast<uint32_t>(to - time_));
             for (int i = 0; i < count; ++i)
-                levels[i] = tndOf((triangle[i] * kTriangleShare + dmc[i] * kDmcStep) / lengths[i]);
+                levels[i] = tndOf((triangle[i] * kTriangleShare + dmc[i] * kDmcStep) / static_cast<float>(lengths[i]));
         }
         // Whole windows give their level; the parts of one, split between
         // calls, add up.
-        for (int i = 0; i < count; ++i) {
-            const bool closes = i < count - 1 || lastEndsWindow;
-            if (closes && (i > 0 || time_ == windowStart(window_))) {
-                pending_.push_back(levels[i]);
-                ++window_;
-                continue;
-            }
-            windowSum_ += levels[i] * lengths[i];
-            if (!closes) break;
+        int i = 0;
+        if (time_ != windowStart(window_)) {
+            windowSum_ += levels[0] * static_cast<float>(lengths[0]);
+            if (count == 1 && !lastEndsWindow) return;
             pending_.push_back(windowSum_ / static_cast<float>(windowStart(window_ + 1) - windowStart(window_)));
             windowSum_ = 0;
             ++window_;
+            i = 1;
         }
+        const int whole = std::max(i, lastEndsWindow ? count : count - 1);
+        pending_.insert(pending_.end(), levels + i, levels + whole);
+        window_ += whole - i;
+        if (whole < count) windowSum_ += levels[count - 1] * static_cast<float>(lengths[count - 1]);
     }
 
     static float tndOf(float tnd) { return 159.79f * tnd / (1.0f + 100.0f * tnd); }
@@ -314,7 +317,7 @@ private:
     // noise's cycles at its volume and the stretch's length: the second
     // stage for the noise quiet and loud, weighed by its share, both with
     // one division.
-    static void mixWithNoise(const float* triangle, const float* dmc, const float* noise, const float* lengths,
+    static void mixWithNoise(const float* triangle, const float* dmc, const float* noise, const uint32_t* lengths,
                              float noiseShare, float* levels, int count)
     {
         int i = 0;
@@ -323,7 +326,8 @@ private:
         const __m128 triangleShare = _mm_set1_ps(kTriangleShare), dmcStep = _mm_set1_ps(kDmcStep);
         const __m128 loudness = _mm_set1_ps(noiseShare);
         for (; i + 4 <= count; i += 4) {
-            const __m128 perCycle = _mm_div_ps(one, _mm_loadu_ps(lengths + i));
+            const __m128 perCycle =
+                _mm_div_ps(one, _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lengths + i))));
             const __m128 quiet = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(triangle + i), triangleShare),
                                                        _mm_mul_ps(_mm_loadu_ps(dmc + i), dmcStep)),
                                             perCycle);
@@ -338,7 +342,7 @@ private:
         }
 #endif
         for (; i < count; ++i) {
-            const float perCycle = 1.0f / lengths[i];
+            const float perCycle = 1.0f / static_cast<float>(lengths[i]);
             const float quiet = (triangle[i] * kTriangleShare + dmc[i] * kDmcStep) * perCycle;
             const float loud = quiet + noiseShare;
             const float quietBelow = 1.0f + 100.0f * quiet, loudBelow = 1.0f + 100.0f * loud;
@@ -485,7 +489,6 @@ private:
     std::vector<float> pending_;     // averaged levels not yet on the line
     std::vector<uint32_t> lengths_;  // the stretches of one call
     std::vector<float> triangleSums_, dmcSums_, noiseSums_;  // what each channel gives in them
-    std::vector<float> stretchLengths_;                      // and their lengths as floats
 };
 
 }  // namespace
