@@ -88,6 +88,7 @@ void NoiseChannel::soundingCycles(const uint32_t* lengths, int count, float* cyc
         }
     };
     uint32_t wait = timer.wait;  // from the start of the stretch
+    fill(1);                     // from here on the queue holds the output under way
     for (int i = 0; i < count; ++i) {
         const uint32_t length = lengths[i];
         uint32_t sounding = 0;  // cycles with output bit 0 clear
@@ -106,7 +107,6 @@ void NoiseChannel::soundingCycles(const uint32_t* lengths, int count, float* cyc
             queue >>= expiries;
             queued -= expiries;
         }
-        fill(1);
         cycles[i] = static_cast<float>(sounding + static_cast<uint32_t>(~queue & 1) * (length - held));
         wait -= length;
     }
