@@ -57,6 +57,8 @@ public:
         frame_.reset();
         time_ = pulseTime_ = 0;
         fastPeriod_ = 2 * mixer_.cyclesPerSample();
+        // 32 steps a period: a twentieth of the output rate is 20 / 32 of a sample's cycles a step.
+        highTriangle_ = (5 * mixer_.cyclesPerSample() + 7) / 8;
         averaged_ = false;
         windowSum_ = 0;
         pending_.clear();
@@ -169,10 +171,14 @@ private:
     // output shows, and only its level averaged over each output sample is
     // heard. While one is, the three are taken that way together (their
     // mix is not linear), on the averaged line; the pulses keep their
-    // band-limited steps on the main line.
+    // band-limited steps on the main line. A triangle above a twentieth of
+    // the output rate keeps its steps: averaged, its harmonics above half
+    // the rate would fold back louder than -40 dB.
     bool averagingNeeded() const
     {
-        return (triangle_.sounding() && triangle_.timer.period < fastPeriod_) ||
+        const bool triangle = triangle_.sounding();
+        if (triangle && triangle_.timer.period < highTriangle_) return false;
+        return (triangle && triangle_.timer.period < fastPeriod_) ||
                (noise_.sounding() && noise_.timer.period < fastPeriod_) ||
                (dmc_.running() && dmc_.timer.period < fastPeriod_);
     }
@@ -482,6 +488,7 @@ private:
     int lastDmc_ = 0;
     float tndOut_ = 0;
     uint32_t fastPeriod_ = 2;        // timer periods below this are averaged: two output samples' cycles
+    uint32_t highTriangle_ = 1;      // triangle timer periods below this keep their steps
     bool averaged_ = false;          // triangle, noise and DMC on the averaged line
     int64_t window_ = 0;             // the output sample window under way
     float windowSum_ = 0;            // its level summed cycle by cycle so far
