@@ -172,12 +172,15 @@ private:
     // heard. While one is, the three are taken that way together (their
     // mix is not linear), on the averaged line; the pulses keep their
     // band-limited steps on the main line. A triangle above a twentieth of
-    // the output rate keeps its steps: averaged, its harmonics above half
-    // the rate would fold back louder than -40 dB.
+    // the output rate keeps the steps of all three: averaged, its harmonics
+    // above half the rate would fold back louder than -40 dB; so does a DMC
+    // faster than the output rate (below 33 kHz), whose samples can hold
+    // sound above half the rate.
     bool averagingNeeded() const
     {
         const bool triangle = triangle_.sounding();
         if (triangle && triangle_.timer.period < highTriangle_) return false;
+        if (dmc_.running() && dmc_.timer.period < fastPeriod_ / 2) return false;
         return (triangle && triangle_.timer.period < fastPeriod_) ||
                (noise_.sounding() && noise_.timer.period < fastPeriod_) ||
                (dmc_.running() && dmc_.timer.period < fastPeriod_);
