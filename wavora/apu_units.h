@@ -26,9 +26,9 @@ struct ChannelTimer {
             wait = period;
             return 1;
         }
-        const uint32_t past = cycles - wait;
-        wait = period - past % period;
-        return 1 + past / period;
+        const uint32_t past = cycles - wait, periods = past / period;
+        wait = period - (past - periods * period);
+        return 1 + periods;
     }
     // Cycles from now to the end of expiry number `count` (1: the next).
     uint32_t untilExpiry(uint32_t count) const { return wait + (count - 1) * period; }

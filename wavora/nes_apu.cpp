@@ -429,25 +429,25 @@ private:
     }
 
     // The hardware's mixer: pulses through one non-linear stage, triangle,
-    // noise and DMC through another.
+    // noise and DMC through another; while the three are averaged, the
+    // pulses' alone.
     void mix(Cycle time)
     {
         pulse1Out_ = pulse1_.output();
         pulse2Out_ = pulse2_.output();
+        if (averaged_) {
+            line_.set(time, kPulseTable[pulse1Out_ + pulse2Out_]);
+            return;
+        }
         triangleOut_ = triangle_.output();
         noiseOut_ = noise_.output();
         dmcOut_ = dmc_.output();
         mixOutputs(time);
     }
 
-    // The mix of the outputs as last noted; while the three are averaged,
-    // the pulses' alone.
+    // The mix of the outputs as last noted, in step.
     void mixOutputs(Cycle time)
     {
-        if (averaged_) {
-            line_.set(time, kPulseTable[pulse1Out_ + pulse2Out_]);
-            return;
-        }
         if (triangleOut_ != lastTriangle_ || noiseOut_ != lastNoise_ || dmcOut_ != lastDmc_) {
             lastTriangle_ = triangleOut_;
             lastNoise_ = noiseOut_;
