@@ -51,6 +51,8 @@ public:
     void configure(uint32_t cpuHz, int32_t rate);
     // Scales the output from the next configure() on (1 by default).
     void setOutputGain(float gain) { outputGain_ = gain; }
+    // Whole CPU cycles per output sample (at least 1), as configured.
+    uint32_t cyclesPerSample() const { return cyclesPerSample_; }
     // The first CPU cycle whose steps no longer reach the next `count` samples.
     Cycle cycleAfterSamples(int count) const { return synth_.cycleAfterSamples(count); }
     // The next `count` samples (at most BandLimitedSynth::kMaxSamples); null discards.
@@ -63,6 +65,7 @@ private:
     OutputFilter filter_;
     SampledLines sampled_;
     float outputGain_ = 1.0f;
+    uint32_t cyclesPerSample_ = 1;
 };
 
 }  // namespace wavora
