@@ -11,12 +11,12 @@ constexpr float kSampleScale = 64000.0f;
 
 OutputLine& Mixer::addLine(float gain)
 {
-    return lines_.emplace_back(synth_, gain);
+    return lines_.emplace_back(synth_, gain * lineScale_);
 }
 
 OutputLine& Mixer::addFilteredLine(float gain, double cutoffHz)
 {
-    return lines_.emplace_back(filtered_.add(cutoffHz), gain);
+    return lines_.emplace_back(filtered_.add(cutoffHz), gain * lineScale_);
 }
 
 void Mixer::configure(uint32_t cpuHz, int32_t rate)

@@ -8,7 +8,8 @@
 
 namespace wavora {
 
-std::unique_ptr<Player> Player::load(const uint8_t* image, uint32_t length, const int32_t* syncType)
+std::unique_ptr<Player> Player::load(const uint8_t* image, uint32_t length, const int32_t* syncType,
+                                     std::span<const float> channelGains)
 {
     const std::optional<NsfFile> file = readNsfFile(image, length);
     if (!file) return nullptr;
@@ -20,9 +21,15 @@ std::unique_ptr<Player> Player::load(const uint8_t* image, uint32_t length, cons
 
     player->mixer_.setOutputGain(headroomGain(header.expansion));
     const ChipContext context{player->memory_, player->mixer_, header.region(), cpuHz, &player->cpu_.lines};
-    player->chips_.push_back(makeNesApu(context));
+    const auto add = [&](ChipFactory make) {
+        const size_t channel = player->chips_.size();
+        player->mixer_.setLineScale(channel < channelGains.size() ? channelGains[channel] : 1.0f);
+        player->chips_.push_back(make(context));
+    };
+    add(makeNesApu);
     for (const ExpansionChip& chip : kExpansionChips)
-        if ((header.expansion & chip.bit) && chip.make) player->chips_.push_back(chip.make(context));
+        if ((header.expansion & chip.bit) && chip.make) add(chip.make);
+    player->mixer_.setLineScale(1.0f);
     if (header.nsf2Flags & (NsfHeader::IrqSupport | NsfHeader::NonReturningInit))
         player->overlay_ = std::make_unique<VectorOverlay>(player->memory_, kNmiReturnAddress, kReturnAddress);
     if (header.nsf2Flags & NsfHeader::IrqSupport)
@@ -36,6 +43,22 @@ std::unique_ptr<Player> Player::load(const uint8_t* image, uint32_t length, cons
 }
 
 Player::Player(const NsfFile& file, uint32_t cpuHz) : file_(file), cpuHz_(cpuHz) {}
+
+std::vector<const char*> Player::channelNames() const
+{
+    std::vector<const char*> names = {"NES"};
+    for (const ExpansionChip& chip : kExpansionChips)
+        if ((header_.expansion & chip.bit) && chip.make) names.push_back(chip.name);
+    return names;
+}
+
+void Player::takeSettings(const Player& other)
+{
+    songNo_ = other.songNo_;
+    rate_ = other.rate_;
+    fadeStartMs_ = other.fadeStartMs_;
+    fadeLengthMs_ = other.fadeLengthMs_;
+}
 
 void Player::setFrequency(int32_t rate)
 {

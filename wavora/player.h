@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "cpu6502.h"
@@ -31,13 +32,19 @@ namespace wavora {
 class Player {
 public:
     // Null when the image is not a playable NSF. A recorder is made when
-    // `syncType` is given.
-    static std::unique_ptr<Player> load(const uint8_t* image, uint32_t length, const int32_t* syncType);
+    // `syncType` is given. `channelGains` scale the sound chips' outputs, in
+    // the order of channelNames() (1 for those not given).
+    static std::unique_ptr<Player> load(const uint8_t* image, uint32_t length, const int32_t* syncType,
+                                        std::span<const float> channelGains = {});
 
     Player(const NsfFile& file, uint32_t cpuHz);
 
     // What the file tells of its tracks.
     const NsfFile& file() const { return file_; }
+    // The sound chips the song plays, the NES chip first: its channels.
+    std::vector<const char*> channelNames() const;
+    // The song number, rate and fade of `other`.
+    void takeSettings(const Player& other);
 
     void setSongNo(int32_t songNo) { songNo_ = songNo; }
     // Rates are held within [kMinRate, kMaxRate].

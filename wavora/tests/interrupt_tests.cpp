@@ -276,5 +276,60 @@ TEST(Nsf2, SongsThatJumpIntoThePlayersTrapsEndInBoundedTime)
     }
 }
 
+TEST(FrameIrq, PlaysFromTheFrameInterrupt)
+{
+    const std::vector<Write> writes = cpuLog(testSong("frame_irq"), 1, 2.0);
+    const std::vector<Write> numbers = writesTo(writes, 0x4011), notes = writesTo(writes, 0x4002);
+    // One interrupt every 29830 cycles (4 steps, NTSC): 119 in 2 s.
+    ASSERT_EQ(numbers.size(), 119u);
+    for (size_t k = 0; k < numbers.size(); ++k) {
+        EXPECT_EQ(numbers[k].value, k + 1);
+        if (k > 0) {
+            EXPECT_EQ(numbers[k].cycle - numbers[k - 1].cycle, 29830) << k;
+        }
+    }
+    // INIT's STA $4017 ends at cycle 24 (even: the sequence starts 3
+    // cycles later); the flag rises 29828 cycles after that; the handler's
+    // STA $4011 ends 31 cycles into the interrupt.
+    EXPECT_EQ(numbers[0].cycle, 24 + 3 + 29828 + 31);
+    ASSERT_EQ(notes.size(), 14u) << "a note every eighth interrupt";
+    EXPECT_EQ(notes[0].value, 253);
+    EXPECT_EQ(notes[1].value, 225);
+}
+
+TEST(DmcIrq, PlaysFromTheSampleChannelsInterrupt)
+{
+    const std::vector<Write> writes = writesTo(cpuLog(testSong("dmc_irq"), 1, 1.0), 0x4002);
+    // The flag rises as the 17th byte is fetched; the handler's restart
+    // waits for the buffer to empty, so every 17 x 8 bits of 54 cycles.
+    const Cycle period = 17 * 8 * 54;
+    ASSERT_EQ(writes.size(), static_cast<size_t>(1789773 / period));
+    for (size_t k = 1; k < writes.size(); ++k) {
+        EXPECT_EQ(writes[k].value, static_cast<uint8_t>(k + 1));
+        EXPECT_EQ(writes[k].cycle - writes[k - 1].cycle, period) << k;
+    }
+}
+
+// The 12-cycle loop's count until the frame flag, as the song writes it.
+int frameCount(int song)
+{
+    const std::vector<Write> writes = cpuLog(testSong("dmc_cycles"), song, 0.1);
+    const std::vector<Write> low = writesTo(writes, 0x4002), high = writesTo(writes, 0x4006);
+    return low.empty() || high.empty() ? -1 : low[0].value | high[0].value << 8;
+}
+
+TEST(DmcDma, FetchesHaltTheCpu)
+{
+    // From the STA $4017 to the flag: 3 or 4 cycles and 29828 more; the
+    // loop takes 12 cycles a turn (13 when Y counts), so 2486 turns in
+    // silence.
+    const int silent = frameCount(1), fetching = frameCount(2);
+    EXPECT_NEAR(silent, 2486, 1);
+    // With the sample playing, a byte is fetched every 8 x 54 cycles, 69 or
+    // 70 of them in the count, each halting the CPU for 4 cycles: 276 to
+    // 280 cycles, 23 turns fewer.
+    EXPECT_NEAR(silent - fetching, 23, 1);
+}
+
 }  // namespace
 }  // namespace wavora::test

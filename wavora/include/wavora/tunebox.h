@@ -74,3 +74,18 @@ TUNEBOX_API uint32_t WAVORA_ExpansionChips(TUNEBOX_HANDLE song);
 // over `lengthMs` and stays silent; a negative start turns the fade off.
 // Takes effect at the next TUNEBOX_Reset.
 TUNEBOX_API void WAVORA_SetFade(TUNEBOX_HANDLE song, int32_t startMs, int32_t lengthMs);
+
+// Channel controls: one channel per sound chip the song plays, the NES
+// chip first (channels counted from 0). Volume (0 to 4, 1 as mixed), mute
+// and pan (-1 left, 0 both sides, 1 right) take effect at the next
+// TUNEBOX_Reset; TUNEBOX_Render gives the mono mix, with each channel's
+// volume and mute but no pan.
+TUNEBOX_API int32_t WAVORA_ChannelCount(TUNEBOX_HANDLE song);
+// "NES", "VRC6", "VRC7", "FDS", "MMC5", "Namco 163" or "Sunsoft 5B"; null out of range.
+TUNEBOX_API const char* WAVORA_ChannelName(TUNEBOX_HANDLE song, int32_t channel);
+TUNEBOX_API void WAVORA_SetChannelMute(TUNEBOX_HANDLE song, int32_t channel, int32_t muted);
+TUNEBOX_API void WAVORA_SetChannelVolume(TUNEBOX_HANDLE song, int32_t channel, float volume);
+TUNEBOX_API void WAVORA_SetChannelPan(TUNEBOX_HANDLE song, int32_t channel, float pan);
+// Fills `frames` (at most 2048) sample pairs, left then right, into
+// `buffer` (2 × frames samples); with a null buffer only advances the song.
+TUNEBOX_API void WAVORA_RenderStereo(TUNEBOX_HANDLE song, int16_t* buffer, int32_t frames);

@@ -1,0 +1,39 @@
+// The NES chip as the CPU sees it besides its registers (cpu_lines.h): the
+// frame counter's and the sample channel's interrupts on /IRQ, and the
+// sample channel's byte fetches, which halt the CPU. The chip calls
+// changed() after each access to its registers and at reset.
+#pragma once
+
+#include <algorithm>
+
+#include "cpu_lines.h"
+#include "dmc_channel.h"
+#include "frame_counter.h"
+
+namespace wavora {
+
+class ApuInterrupts : public IrqSource, public DmaSource {
+public:
+    // Without `lines` (a chip on its own in a test) nothing is told.
+    ApuInterrupts(CpuLines* lines, const FrameCounter& frame, const DmcChannel& dmc);
+
+    void reset();
+    void changed()
+    {
+        if (lines_) lines_->update();
+    }
+
+    Cycle irqFrom() const override { return std::min(frame_.irqFrom(), dmc_.irqFrom()); }
+    // A fetch made but not yet taken (the first byte after a start is
+    // fetched at the $4015 write), else the next one due.
+    Cycle nextDma() const override;
+    int takeDma() override;
+
+private:
+    CpuLines* lines_;
+    const FrameCounter& frame_;
+    const DmcChannel& dmc_;
+    Cycle taken_ = -1;  // the last fetch whose stall the CPU has taken
+};
+
+}  // namespace wavora
