@@ -8,6 +8,7 @@
 
 #include "cpu6502.h"
 #include "memory_map.h"
+#include "nsd_reader.h"
 #include "nsf_builder.h"
 #include "player.h"
 #include "sound_analysis.h"
@@ -180,20 +181,8 @@ std::vector<Write> cpuLog(const std::string& image, int song, double seconds)
     player->setFrequency(48000);
     player->reset();
     for (int n = static_cast<int>(seconds * 48000); n > 0; n -= 2048) player->render(nullptr, std::min(n, 2048));
-    const std::vector<uint8_t> log = player->nsdLog();
     std::vector<Write> writes;
-    Cycle cycle = 0;
-    for (size_t at = 32; at < log.size();) {
-        uint64_t delta = 0;
-        for (int shift = 0;; shift += 7) {
-            const uint8_t b = log.at(at++);
-            delta |= static_cast<uint64_t>(b & 0x7F) << shift;
-            if (!(b & 0x80)) break;
-        }
-        cycle += static_cast<Cycle>(delta);
-        writes.push_back({cycle, static_cast<uint16_t>(log.at(at) | log.at(at + 1) << 8), log.at(at + 2)});
-        at += 3;
-    }
+    for (const NsdWrite& w : readNsd(player->nsdLog()).writes) writes.push_back({w.when, w.address, w.value});
     return writes;
 }
 

@@ -1,13 +1,15 @@
 // The play period a header asks for and the rate PLAY then runs at.
 #include <gtest/gtest.h>
 
+#include "nsd_reader.h"
 #include "nsf_builder.h"
 #include "player.h"
 
 namespace wavora::test {
 namespace {
 
-// The number of play periods begun in `seconds`: the groups of a vsync log.
+// The number of play periods begun in `seconds`: the groups of a vsync log
+// but INIT's.
 size_t playCalls(uint16_t microseconds, uint8_t region, double seconds)
 {
     NsfImage image;
@@ -20,18 +22,7 @@ size_t playCalls(uint16_t microseconds, uint8_t region, double seconds)
     player->setFrequency(48000);
     player->reset();
     for (int n = static_cast<int>(seconds * 48000); n > 0; n -= 2048) player->render(nullptr, std::min(n, 2048));
-    const std::vector<uint8_t> log = player->nsdLog();
-    size_t groups = 0;
-    for (size_t at = 32; at < log.size(); ++groups) {
-        uint64_t count = 0;
-        for (int shift = 0;; shift += 7) {
-            const uint8_t b = log.at(at++);
-            count |= static_cast<uint64_t>(b & 0x7F) << shift;
-            if (!(b & 0x80)) break;
-        }
-        at += 3 * count;
-    }
-    return groups - 1;  // the first group holds INIT's writes
+    return readNsd(player->nsdLog()).span - 1;  // the first group holds INIT's writes
 }
 
 TEST(PlayRate, FramePeriodsPlayAtTheFrameRate)
