@@ -24,7 +24,19 @@ void ApuInterrupts::reset()
     changed();
 }
 
-Cycle ApuInterrupts::nextDma() const
+void ApuInterrupts::changed()
+{
+    next_ = findNext();
+    if (lines_) lines_->update();
+}
+
+void ApuInterrupts::passDma(Cycle until)
+{
+    taken_ = std::max(taken_, until - 1);
+    next_ = findNext();
+}
+
+Cycle ApuInterrupts::findNext() const
 {
     const DmcChannel::Fetch last = dmc_.lastFetch();
     return last.time > taken_ ? last.time : dmc_.fetchAfter(taken_);
@@ -34,9 +46,10 @@ Cycle ApuInterrupts::nextDma() const
 // them: it makes them when it next runs.
 int ApuInterrupts::takeDma()
 {
-    const Cycle at = nextDma();
+    const Cycle at = next_;
     const DmcChannel::Fetch last = dmc_.lastFetch();
     taken_ = at;
+    next_ = findNext();
     return last.time == at && last.start ? kStartStall : kReloadStall;
 }
 

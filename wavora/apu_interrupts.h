@@ -18,22 +18,25 @@ public:
     ApuInterrupts(CpuLines* lines, const FrameCounter& frame, const DmcChannel& dmc);
 
     void reset();
-    void changed()
-    {
-        if (lines_) lines_->update();
-    }
+    void changed();
 
     Cycle irqFrom() const override { return std::min(frame_.irqFrom(), dmc_.irqFrom()); }
     // A fetch made but not yet taken (the first byte after a start is
     // fetched at the $4015 write), else the next one due.
-    Cycle nextDma() const override;
+    Cycle nextDma() const override { return next_; }
     int takeDma() override;
+    void passDma(Cycle until) override;
 
 private:
     CpuLines* lines_;
     const FrameCounter& frame_;
     const DmcChannel& dmc_;
+    // The next fetch as the channel's state tells it, found again when the
+    // state changes through a register and when a fetch is taken.
+    Cycle findNext() const;
+
     Cycle taken_ = -1;  // the last fetch whose stall the CPU has taken
+    Cycle next_ = kNever;
 };
 
 }  // namespace wavora

@@ -93,7 +93,7 @@ void Cpu6502::idleUntil(Cycle until)
     }
     const bool irq = !(regs.p & I) && lines.irqFrom() < until;
     const Cycle to = irq ? std::max(time, lines.irqFrom()) : until;
-    while (lines.dmaAt() < to) lines.takeDma();
+    if (lines.dmaAt() < to) lines.passDma(to);
     time = std::max(time, to);
     if (irq) interrupt(kIrqVector);
 }

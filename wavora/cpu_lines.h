@@ -26,10 +26,12 @@ public:
     virtual ~DmaSource() = default;
     // The cycle of the next fetch whose stall the CPU has not yet taken, or kNever.
     virtual Cycle nextDma() const = 0;
-    // Brings the source up to that fetch; returns the CPU cycles it halts
-    // the CPU for (3 for the first byte after a start, 4 for the others)
-    // and counts it as taken.
+    // Counts that fetch as taken and returns the CPU cycles it halts the
+    // CPU for (3 for the first byte after a start, 4 for the others).
     virtual int takeDma() = 0;
+    // Counts every fetch before `until` as taken, halting nothing (the CPU
+    // was waiting).
+    virtual void passDma(Cycle until) = 0;
 };
 
 class CpuLines {
@@ -55,14 +57,27 @@ public:
     // After this cycle a DMA or an interrupt request may be due.
     Cycle attention() const { return attention_; }
     Cycle dmaAt() const { return dmaAt_; }
+    // A fetch taken changes only when the next one comes.
     int takeDma()
     {
         const int stall = dma_->takeDma();
-        update();
+        dmaUpdated();
         return stall;
+    }
+    void passDma(Cycle until)
+    {
+        if (!dma_) return;
+        dma_->passDma(until);
+        dmaUpdated();
     }
 
 private:
+    void dmaUpdated()
+    {
+        dmaAt_ = dma_->nextDma();
+        attention_ = std::min(irqFrom_ == kNever ? kNever : irqFrom_ + 1, dmaAt_);
+    }
+
     std::vector<IrqSource*> irqSources_;
     DmaSource* dma_ = nullptr;
     Cycle irqFrom_ = kNever;

@@ -120,7 +120,9 @@ public:
             break;
         }
         mix(time);
-        interrupts_.changed();
+        // Only the DMC's, $4015's and $4017's writes change what the
+        // interrupts and fetches will do.
+        if (address >= 0x4010) interrupts_.changed();
     }
 
 private:

@@ -31,6 +31,10 @@ struct FakeDma : DmaSource {
         ++taken;
         return stall;
     }
+    void passDma(Cycle until) override
+    {
+        while (taken < fetches.size() && fetches[taken] < until) ++taken;
+    }
 };
 
 // A CPU with a program in RAM at $0200 and the IRQ vector pointing at $0300.
