@@ -1,6 +1,7 @@
 #include "headroom.h"
 
 #include <array>
+#include <cmath>
 
 namespace wavora {
 
@@ -20,7 +21,32 @@ constexpr std::array<ChipSwing, 6> kSwings = {{
     {0x01, 0.606f}, {0x02, 1.341f}, {0x04, 0.358f}, {0x08, 0.298f}, {0x10, 0.596f}, {0x20, 1.47f},
 }};
 
+// The mixe devices of the cartridge chips and their default levels in
+// millibels (Namco 163: the quieter of the two the format gives, as our
+// level is).
+struct MixDevice {
+    uint8_t bit;
+    uint8_t device;
+    int16_t defaultMillibels;
+};
+constexpr std::array<MixDevice, 6> kMixDevices = {{
+    {0x01, 2, 0}, {0x02, 3, 1100}, {0x04, 4, 700}, {0x08, 5, 0}, {0x10, 6, 1100}, {0x20, 7, -130},
+}};
+
 }  // namespace
+
+float mixeFactor(uint8_t chipBit, const std::vector<MixLevel>& levels)
+{
+    for (const MixDevice& device : kMixDevices) {
+        if (device.bit != chipBit) continue;
+        float factor = 1.0f;
+        for (const MixLevel& level : levels)
+            if (level.device == device.device)
+                factor = std::pow(10.0f, static_cast<float>(level.millibels - device.defaultMillibels) / 2000.0f);
+        return factor;
+    }
+    return 1.0f;
+}
 
 float headroomGain(uint8_t expansion)
 {

@@ -7,10 +7,20 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "nsf_file.h"
 
 namespace wavora {
 
 // The gain for the expansion byte's chips: 1 for none, less with more.
 float headroomGain(uint8_t expansion);
+
+// The factor an NSFe or NSF2 `mixe` chunk asks for the chip of expansion
+// bit `chipBit`: its level in millibels against the chip's default level,
+// 10^((level - default) / 2000); 1 without a record. The NES chip's two
+// devices (pulses; triangle, noise and DMC) share one mix and are not
+// scaled.
+float mixeFactor(uint8_t chipBit, const std::vector<MixLevel>& levels);
 
 }  // namespace wavora

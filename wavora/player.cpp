@@ -21,14 +21,14 @@ std::unique_ptr<Player> Player::load(const uint8_t* image, uint32_t length, cons
 
     player->mixer_.setOutputGain(headroomGain(header.expansion));
     const ChipContext context{player->memory_, player->mixer_, header.region(), cpuHz, &player->cpu_.lines};
-    const auto add = [&](ChipFactory make) {
+    const auto add = [&](ChipFactory make, float mixe) {
         const size_t channel = player->chips_.size();
-        player->mixer_.setLineScale(channel < channelGains.size() ? channelGains[channel] : 1.0f);
+        player->mixer_.setLineScale(mixe * (channel < channelGains.size() ? channelGains[channel] : 1.0f));
         player->chips_.push_back(make(context));
     };
-    add(makeNesApu);
+    add(makeNesApu, 1.0f);
     for (const ExpansionChip& chip : kExpansionChips)
-        if ((header.expansion & chip.bit) && chip.make) add(chip.make);
+        if ((header.expansion & chip.bit) && chip.make) add(chip.make, mixeFactor(chip.bit, file->mix));
     player->mixer_.setLineScale(1.0f);
     if (header.nsf2Flags & (NsfHeader::IrqSupport | NsfHeader::NonReturningInit))
         player->overlay_ = std::make_unique<VectorOverlay>(player->memory_, kNmiReturnAddress, kReturnAddress);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "headroom.h"
+#include "nsfe_builder.h"
 #include "output_filter.h"
 #include "player.h"
 #include "sound_analysis.h"
@@ -35,12 +36,25 @@ TEST(Headroom, GainByTheChipsEnabled)
     EXPECT_EQ(headroomGain(0xC0), 1.0f) << "bits without a chip";
 }
 
-// Song `song` of full_volume with the expansion byte `chips`, rendered.
-std::vector<int16_t> fullVolume(int song, uint8_t chips, int32_t rate)
+TEST(Headroom, MixeLevelsAgainstTheChipsDefaults)
+{
+    EXPECT_EQ(mixeFactor(0x01, {}), 1.0f);
+    EXPECT_NEAR(mixeFactor(0x01, {{2, 600}}), 1.995, 0.001);
+    EXPECT_NEAR(mixeFactor(0x20, {{7, -130}}), 1.0, 0.0001) << "the default level";
+    EXPECT_NEAR(mixeFactor(0x10, {{6, 1900}}), 2.512, 0.001);
+    EXPECT_NEAR(mixeFactor(0x02, {{3, 1100}, {3, 500}}), 0.501, 0.001) << "the last record counts";
+    EXPECT_EQ(mixeFactor(0x04, {{0, -500}, {1, 300}}), 1.0f) << "the NES chip's devices";
+}
+
+// Song `song` of full_volume with the expansion byte `chips`, rendered;
+// `metadata` turns it into an NSF2 with those chunks.
+std::vector<int16_t> fullVolume(int song, uint8_t chips, int32_t rate, const std::string& metadata = "")
 {
     std::string image = testSong("full_volume");
     image[0x7B] = static_cast<char>(chips);
+    if (!metadata.empty()) image = nsf2Of(image, 0, metadata);
     auto player = Player::load(reinterpret_cast<const uint8_t*>(image.data()), static_cast<uint32_t>(image.size()), nullptr);
+    if (!player) return {};
     player->setSongNo(song);
     player->setFrequency(rate);
     player->reset();
@@ -72,6 +86,16 @@ TEST(Headroom, EveryChipAtFullLevelStaysOffTheLimits)
             EXPECT_GE(std::max<int>(*high, -*low), row.loudest) << row.name << " at " << rate;
         }
     }
+}
+
+TEST(Headroom, AMixeChunkSetsAChipsLevel)
+{
+    // VRC6 alone, 6 dB down by its record: half the samples' size.
+    const std::vector<int16_t> plain = fullVolume(3, 0x01, 8000);
+    const std::vector<int16_t> lowered =
+        fullVolume(3, 0x01, 8000, chunk("mixe", std::string("\2", 1) + le16(static_cast<uint16_t>(-602))) + chunk("NEND", ""));
+    ASSERT_EQ(lowered.size(), plain.size());
+    for (size_t i = 0; i < plain.size(); ++i) ASSERT_NEAR(lowered[i], plain[i] * 0.5, 1.5) << i;
 }
 
 }  // namespace
