@@ -1,6 +1,8 @@
 #include "conversion.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <new>
 
 #include "elapsed_time.h"
@@ -11,6 +13,13 @@ std::FILE* outputFile = nullptr;
 namespace {
 
 constexpr int32_t defaultTime = 30;
+
+bool fitsOutput(const Settings& settings, uint64_t samples, uint32_t maxSamples) {
+    if (samples <= maxSamples) return true;
+    std::fprintf(stderr, "Error: Playing time %d sec at %d Hz is too long\n", static_cast<int>(settings.time),
+                 static_cast<int>(settings.rate));
+    return false;
+}
 
 // Negative rates and times, and plays whose output sizes would not fit 32
 // bits, are refused before anything is opened.
@@ -23,12 +32,18 @@ bool checkPlayLength(const Settings& settings, uint32_t maxSamples) {
         std::fprintf(stderr, "Error: Playing time %d is negative\n", static_cast<int>(settings.time));
         return false;
     }
-    if (static_cast<uint64_t>(settings.rate) * static_cast<uint64_t>(settings.time) > maxSamples) {
-        std::fprintf(stderr, "Error: Playing time %d sec at %d Hz is too long\n", static_cast<int>(settings.time),
-                     static_cast<int>(settings.rate));
-        return false;
-    }
-    return true;
+    return fitsOutput(settings, static_cast<uint64_t>(settings.rate) * static_cast<uint64_t>(settings.time),
+                      maxSamples);
+}
+
+// The track's own length and fade, when the file states a length: the
+// fade is set in the library, and the samples cover both.
+std::optional<uint64_t> trackSamples(TUNEBOX_HANDLE song, const Settings& settings) {
+    const int32_t length = WAVORA_TrackLength(song, settings.songNo);
+    if (length < 0) return std::nullopt;
+    const int32_t fade = std::max<int32_t>(WAVORA_TrackFade(song, settings.songNo), 0);
+    WAVORA_SetFade(song, length, fade);
+    return (static_cast<uint64_t>(length) + static_cast<uint64_t>(fade)) * static_cast<uint64_t>(settings.rate) / 1000;
 }
 
 void reportLoadFailure(NsfLoad failure, const char* input) {
@@ -75,9 +90,10 @@ int runConversion(int argc, char** argv, const Converter& converter) {
         return 0;
     }
     if (settings.rate == 0) settings.rate = converter.defaultRate;
-    if (settings.time == 0) settings.time = defaultTime;
+    const bool timeGiven = settings.time != 0;
+    if (!timeGiven) settings.time = defaultTime;
     if (!checkPlayLength(settings, converter.maxSamples)) return 0;
-    const uint32_t samples = static_cast<uint32_t>(settings.rate) * static_cast<uint32_t>(settings.time);
+    uint32_t samples = static_cast<uint32_t>(settings.rate) * static_cast<uint32_t>(settings.time);
 
     // One buffer serves first for the input name with ".nsf" and then for the output name.
     const size_t fallbackSize = fallbackNameSize(settings.input);
@@ -94,13 +110,24 @@ int runConversion(int argc, char** argv, const Converter& converter) {
         reportLoadFailure(load, settings.input);
         return 0;
     }
-    if (settings.songNo == 0) settings.songNo = startSong(image);
-
     // A file the library cannot play is refused as not being an NSF it knows.
     TUNEBOX_HANDLE song = converter.open(image, settings);
     if (!song) {
         reportLoadFailure(NsfLoad::WrongFormat, settings.input);
         return 0;
+    }
+    if (settings.songNo == 0) settings.songNo = isNsfe(image) ? WAVORA_StartTrack(song) : startSong(image);
+    if (converter.trackTime) {
+        const std::optional<uint64_t> ownSamples = trackSamples(song, settings);
+        if (ownSamples && !timeGiven) {
+            const uint64_t rate = static_cast<uint64_t>(settings.rate);
+            settings.time = static_cast<int32_t>(std::min<uint64_t>((*ownSamples + rate - 1) / rate, INT32_MAX));
+            if (!fitsOutput(settings, *ownSamples, converter.maxSamples)) {
+                TUNEBOX_Terminate(song);
+                return 0;
+            }
+            samples = static_cast<uint32_t>(*ownSamples);
+        }
     }
     nameOutput(names.get(), nameSize, settings.input, settings.output, settings.songNo, converter.extension);
     playInto(names.get(), song, settings, samples, converter);

@@ -25,6 +25,7 @@ struct Converter {
     void (*begin)(const Settings& settings, uint32_t samples);  // optional: right after the output is created
     void (*play)(TUNEBOX_HANDLE song, uint32_t count);          // one render call of 1 to renderChunk samples
     void (*finish)(TUNEBOX_HANDLE song);                        // optional: after the last render call
+    bool trackTime;  // a track that states its length plays that and its fade, faded, when no time is given
 };
 
 // The open output file, or null. Process-wide because the log's write

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr char nsfTag[] = "NESM";
+constexpr char nsfeTag[] = "NSFE";
 constexpr char nsfExtension[] = ".nsf";
 constexpr uint32_t nsfHeaderSize = 128;
 constexpr size_t startSongOffset = 7;
@@ -32,6 +33,7 @@ NsfLoad readImage(std::FILE* in, NsfImage& image) {
     if (!image.bytes) return NsfLoad::ShortOfMemory;
     if (std::fseek(in, 0, SEEK_SET) != 0 || std::fread(image.bytes.get(), 1, image.size, in) != image.size)
         return NsfLoad::CannotOpen;
+    if (isNsfe(image)) return NsfLoad::Loaded;
     if (image.size < nsfHeaderSize || std::memcmp(image.bytes.get(), nsfTag, 4) != 0) return NsfLoad::WrongFormat;
     return NsfLoad::Loaded;
 }
@@ -52,6 +54,8 @@ NsfLoad loadNsf(const char* name, char* nameBuffer, NsfImage& image) {
     std::fclose(in);
     return result;
 }
+
+bool isNsfe(const NsfImage& image) { return image.size >= 4 && std::memcmp(image.bytes.get(), nsfeTag, 4) == 0; }
 
 int32_t startSong(const NsfImage& image) {
     const unsigned char song = image.bytes[startSongOffset];

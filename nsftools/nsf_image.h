@@ -19,9 +19,12 @@ enum class NsfLoad { Loaded, CannotOpen, ShortOfMemory, WrongFormat };
 size_t fallbackNameSize(const char* name);
 
 // Opens `name`, or else `name` with ".nsf" appended (built in `nameBuffer`),
-// and reads the whole file. A file is taken only if it starts with "NESM" and
-// is long enough to hold the 128-byte NSF header.
+// and reads the whole file. A file is taken if it starts with "NESM" and is
+// long enough to hold the 128-byte NSF header, or if it starts with "NSFE"
+// (an NSFe file, whose chunks the library reads).
 NsfLoad loadNsf(const char* name, char* nameBuffer, NsfImage& image);
 
-// The song the file starts with (header byte 7), or 1 when that byte is 0.
+bool isNsfe(const NsfImage& image);
+
+// The song an NSF file starts with (header byte 7), or 1 when that byte is 0.
 int32_t startSong(const NsfImage& image);

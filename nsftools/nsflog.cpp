@@ -45,6 +45,7 @@ constexpr Converter nsflog = {
     .begin = nullptr,
     .play = advance,
     .finish = outputLog,
+    .trackTime = false,
 };
 
 }  // namespace

@@ -43,6 +43,7 @@ constexpr Converter nsfwave = {
     .begin = writeHeader,
     .play = renderSamples,
     .finish = nullptr,
+    .trackTime = true,
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "cpu6502.h"
 
+#include <algorithm>
+
 #include "opcode_table.h"
 
 namespace wavora {
@@ -8,11 +10,92 @@ namespace {
 
 constexpr bool isMemoryMode(Mode mode) { return mode != Mode::Imp && mode != Mode::Acc && mode != Mode::Imm; }
 
+// The write cycles of an instruction, counted from its last cycle (bit 0).
+unsigned writeCycles(const Opcode& entry)
+{
+    switch (entry.op) {
+    case Op::STA: case Op::STX: case Op::STY: case Op::SAX: case Op::SHX: case Op::SHY: case Op::AHX: case Op::TAS:
+    case Op::PHA: case Op::PHP:
+        return 0b1;
+    case Op::ASL: case Op::LSR: case Op::ROL: case Op::ROR:
+        return entry.mode == Mode::Acc ? 0 : 0b11;
+    case Op::INC: case Op::DEC: case Op::SLO: case Op::RLA: case Op::SRE: case Op::RRA: case Op::DCP: case Op::ISC:
+        return 0b11;
+    case Op::JSR: return 0b110;    // the return address pushed in cycles 4 and 5 of 6
+    case Op::BRK: return 0b11100;  // PC and P pushed in cycles 3 to 5 of 7
+    default: return 0;
+    }
+}
+
 }  // namespace
 
 void Cpu6502::run(Cycle limit, uint16_t stopAt)
 {
-    while (time < limit && !jammed && regs.pc != stopAt) step();
+    while (time < limit && !jammed && (regs.pc & 0xFFF0) != stopAt) {
+        step();
+        if (time > lines.attention()) [[unlikely]] serveLines();
+    }
+}
+
+// The DMA stalls that fell in the last instruction, then its poll: CLI,
+// SEI and PLP change I after they poll. The poll sees /IRQ as it was at the
+// end of the second-to-last cycle; a taken branch polls before its second
+// cycle, not its third (and again before a page-crossing fix-up, which is
+// the last poll as usual).
+void Cpu6502::serveLines()
+{
+    while (time > lines.dmaAt()) time += dmaStall();
+    const Op op = kOpcodes[lastOpcode_].op;
+    const bool lateI = op == Op::CLI || op == Op::SEI || op == Op::PLP;
+    if (((lateI ? flagsBeforeLateI_ : regs.p) & I) != 0) return;
+    const bool branchTaken = kOpcodes[lastOpcode_].mode == Mode::Rel && lastCycles_ == 3;
+    if (lines.irqFrom() <= time - (branchTaken ? 3 : 2)) interrupt(kIrqVector);
+}
+
+// The halt waits out write cycles (the CPU runs on through them); an odd
+// number of them moves the fetch to the other half of the APU cycle, which
+// turns a 4-cycle stall into 3 and a 3-cycle one into 4.
+int Cpu6502::dmaStall()
+{
+    const Cycle fetch = lines.dmaAt();
+    const int stall = lines.takeDma();
+    const Cycle fromEnd = time - 1 - fetch;
+    if (fromEnd < 0 || fromEnd >= lastCycles_) return stall;
+    const unsigned writes = writeCycles(kOpcodes[lastOpcode_]);
+    int delay = 0;
+    for (Cycle cycle = fromEnd; cycle >= 0 && (writes >> cycle & 1); --cycle) ++delay;
+    return delay % 2 == 0 ? stall : 7 - stall;
+}
+
+void Cpu6502::interrupt(uint16_t vector)
+{
+    time += 7;
+    push(static_cast<uint8_t>(regs.pc >> 8));
+    push(static_cast<uint8_t>(regs.pc));
+    push(static_cast<uint8_t>((regs.p & ~B) | U));
+    regs.p |= I;
+    const uint8_t low = read(vector);
+    regs.pc = static_cast<uint16_t>(low | read(static_cast<uint16_t>(vector + 1)) << 8);
+}
+
+void Cpu6502::returnFromInterrupt()
+{
+    regs.p = static_cast<uint8_t>((pull() & ~B) | U);
+    const uint8_t low = pull();
+    regs.pc = static_cast<uint16_t>(low | pull() << 8);
+}
+
+void Cpu6502::idleUntil(Cycle until)
+{
+    if (lines.attention() >= until) {
+        time = std::max(time, until);
+        return;
+    }
+    const bool irq = !(regs.p & I) && lines.irqFrom() < until;
+    const Cycle to = irq ? std::max(time, lines.irqFrom()) : until;
+    if (lines.dmaAt() < to) lines.passDma(to);
+    time = std::max(time, to);
+    if (irq) interrupt(kIrqVector);
 }
 
 void Cpu6502::pushReturnTo(uint16_t address)
@@ -196,12 +279,7 @@ int Cpu6502::step()
         r.pc = static_cast<uint16_t>((low | pull() << 8) + 1);
         break;
     }
-    case Op::RTI: {
-        r.p = static_cast<uint8_t>((pull() & ~B) | U);
-        const uint8_t low = pull();
-        r.pc = static_cast<uint16_t>(low | pull() << 8);
-        break;
-    }
+    case Op::RTI: returnFromInterrupt(); break;
     case Op::BRK: {
         ++r.pc;  // BRK skips the byte after it
         push(static_cast<uint8_t>(r.pc >> 8));
@@ -215,7 +293,7 @@ int Cpu6502::step()
     case Op::PHA: push(r.a); break;
     case Op::PHP: push(r.p | B | U); break;
     case Op::PLA: r.a = pull(); setNZ(r.a); break;
-    case Op::PLP: r.p = static_cast<uint8_t>((pull() & ~B) | U); break;
+    case Op::PLP: flagsBeforeLateI_ = r.p; r.p = static_cast<uint8_t>((pull() & ~B) | U); break;
     case Op::TAX: r.x = r.a; setNZ(r.x); break;
     case Op::TAY: r.y = r.a; setNZ(r.y); break;
     case Op::TXA: r.a = r.x; setNZ(r.a); break;
@@ -228,8 +306,8 @@ int Cpu6502::step()
     case Op::DEY: setNZ(--r.y); break;
     case Op::CLC: r.p &= ~C; break;
     case Op::SEC: r.p |= C; break;
-    case Op::CLI: r.p &= ~I; break;
-    case Op::SEI: r.p |= I; break;
+    case Op::CLI: flagsBeforeLateI_ = r.p; r.p &= ~I; break;
+    case Op::SEI: flagsBeforeLateI_ = r.p; r.p |= I; break;
     case Op::CLV: r.p &= ~V; break;
     case Op::CLD: r.p &= ~D; break;
     case Op::SED: r.p |= D; break;
@@ -265,6 +343,8 @@ int Cpu6502::step()
         jammed = true;
         break;
     }
+    lastOpcode_ = opcode;
+    lastCycles_ = cycles;
     return cycles;
 }
 

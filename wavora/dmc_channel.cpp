@@ -24,9 +24,10 @@ void DmcChannel::restart()
     bytesRemaining_ = sampleLength_;
 }
 
-void DmcChannel::fetch(Cycle time)
+void DmcChannel::fetch(Cycle time, bool start)
 {
     if (bufferFull_ || bytesRemaining_ == 0) return;
+    lastFetch_ = {time, start};
     buffer_ = memory_->read(address_, time);
     bufferFull_ = true;
     address_ = address_ == 0xFFFF ? 0x8000 : static_cast<uint16_t>(address_ + 1);
@@ -61,7 +62,24 @@ void DmcChannel::setEnabled(bool on, Cycle time)
         return;
     }
     if (bytesRemaining_ == 0) restart();
-    fetch(time);
+    fetch(time, true);
+}
+
+Cycle DmcChannel::fetchAfter(Cycle after) const
+{
+    const Cycle first = nextFetch();
+    if (first == kNever || first > after) return first;
+    const Cycle step = 8 * Cycle{timer.period};
+    const Cycle later = (after - first) / step + 1;
+    return loop_ || later < bytesRemaining_ ? first + later * step : kNever;
+}
+
+Cycle DmcChannel::irqFrom() const
+{
+    if (irq_) return 0;
+    const Cycle first = nextFetch();
+    if (!irqEnabled_ || loop_ || first == kNever) return kNever;
+    return first + (bytesRemaining_ - 1) * 8 * Cycle{timer.period};
 }
 
 void DmcChannel::skip(uint32_t count)

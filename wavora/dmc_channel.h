@@ -43,6 +43,26 @@ public:
     bool running() const { return !silent_ || bufferFull_ || bytesRemaining_ > 0; }
     bool active() const { return bytesRemaining_ > 0; }
     bool irq() const { return irq_; }
+    // The interrupt as things stand: 0 when raised, else the cycle of the
+    // last byte's fetch (with the interrupt on and no loop), or kNever.
+    Cycle irqFrom() const;
+    // The last byte fetch, and whether it was the first after a start.
+    struct Fetch {
+        Cycle time = -1;
+        bool start = false;
+    };
+    Fetch lastFetch() const { return lastFetch_; }
+    // The bus cycle of the next fetch as things stand: the expiry at which
+    // the output unit takes the full buffer with bytes left, or kNever.
+    Cycle nextFetch() const
+    {
+        return bufferFull_ && bytesRemaining_ > 0
+                   ? now_ + timer.wait + (bitsRemaining_ - 1) * Cycle{timer.period} - 1
+                   : kNever;
+    }
+    // The first fetch due after cycle `after` as things stand: one every
+    // eight bits from the next, while bytes remain (for ever in a loop).
+    Cycle fetchAfter(Cycle after) const;
     void clearIrq() { irq_ = false; }
     uint8_t output() const { return level_; }
 
@@ -67,12 +87,12 @@ private:
         if (bufferFull_) {
             shift_ = buffer_;
             bufferFull_ = false;
-            fetch(now_ - 1);  // at the expiry's bus cycle (see nes_apu.cpp)
+            fetch(now_ - 1, false);  // at the expiry's bus cycle (see nes_apu.cpp)
         }
     }
     // `count` expiries while not running.
     void skip(uint32_t count);
-    void fetch(Cycle time);
+    void fetch(Cycle time, bool start);
     void restart();
 
     Region region_;
@@ -91,6 +111,7 @@ private:
     uint8_t buffer_ = 0;
     bool bufferFull_ = false;
     bool silent_ = true;
+    Fetch lastFetch_;
 };
 
 }  // namespace wavora

@@ -38,6 +38,15 @@ public:
     // The step due at next(); moves on to the one after.
     Step advance();
     bool irq() const { return irq_; }
+    // The interrupt as things stand: 0 when raised, else the cycle it will
+    // be (4-step mode, not inhibited), or kNever. It holds /IRQ low from the
+    // first of the three cycles on which the hardware sets the flag, the one
+    // before the step that sets it here.
+    Cycle irqFrom() const
+    {
+        if (irq_) return 0;
+        return fiveStep_ || irqInhibit_ ? kNever : start_ + sequence().steps[kSteps - 1].cycle - 1;
+    }
     void clearIrq() { irq_ = false; }
 
 private:

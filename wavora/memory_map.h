@@ -49,6 +49,13 @@ public:
         if (uint8_t* window = writeWindow_[address >> 12]) window[address & 0xFFF] = value;
     }
 
+    // What the window holds at `address`, whatever claims it (above $1FFF).
+    uint8_t windowByte(uint16_t address) const
+    {
+        const uint8_t* window = readWindow_[address >> 12];
+        return window ? window[address & 0xFFF] : static_cast<uint8_t>(address >> 8);
+    }
+
     // Devices see reads/writes of [first, last]; several may claim one address.
     void claimRead(uint16_t first, uint16_t last, BusDevice& device);
     // A sound register's writes are also reported to the observer.

@@ -11,19 +11,19 @@ constexpr float kSampleScale = 64000.0f;
 
 OutputLine& Mixer::addLine(float gain)
 {
-    return lines_.emplace_back(synth_, gain);
+    return lines_.emplace_back(synth_, gain * lineScale_);
 }
 
 OutputLine& Mixer::addFilteredLine(float gain, double cutoffHz)
 {
-    return lines_.emplace_back(filtered_.add(cutoffHz), gain);
+    return lines_.emplace_back(filtered_.add(cutoffHz), gain * lineScale_);
 }
 
 void Mixer::configure(uint32_t cpuHz, int32_t rate)
 {
     synth_.configure(cpuHz, rate);
     cyclesPerSample_ = std::max<uint32_t>(cpuHz / static_cast<uint32_t>(rate), 1);
-    filter_.configure(rate, kSampleScale);
+    filter_.configure(rate, kSampleScale * outputGain_);
     filtered_.configure(cpuHz, rate);
     sampled_.configure(cpuHz, rate);
     for (OutputLine& line : lines_) line.silence();

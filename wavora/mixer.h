@@ -46,9 +46,17 @@ public:
     OutputLine& addFilteredLine(float gain, double cutoffHz);
     // A line for a source that makes a level every `period` CPU cycles (16
     // fraction bits); see sampled_line.h.
-    SampledLine& addSampledLine(float gain, uint32_t period) { return sampled_.add(synth_, gain, period); }
+    SampledLine& addSampledLine(float gain, uint32_t period)
+    {
+        return sampled_.add(synth_, gain * lineScale_, period);
+    }
+    // Scales the gains of the lines added from now on (1 at first): the
+    // player gives each chip its channel volume so.
+    void setLineScale(float scale) { lineScale_ = scale; }
     // Empties the output and sets every line to level 0 at time 0.
     void configure(uint32_t cpuHz, int32_t rate);
+    // Scales the output from the next configure() on (1 by default).
+    void setOutputGain(float gain) { outputGain_ = gain; }
     // Whole CPU cycles per output sample (at least 1), as configured.
     uint32_t cyclesPerSample() const { return cyclesPerSample_; }
     // The first CPU cycle whose steps no longer reach the next `count` samples.
@@ -62,7 +70,9 @@ private:
     FilteredSignals filtered_;
     OutputFilter filter_;
     SampledLines sampled_;
+    float outputGain_ = 1.0f;
     uint32_t cyclesPerSample_ = 1;
+    float lineScale_ = 1.0f;
 };
 
 }  // namespace wavora

@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "apu_interrupts.h"
 #include "dmc_channel.h"
 #include "frame_counter.h"
 #include "noise_channel.h"
@@ -39,7 +40,8 @@ public:
           averagedLine_(context.mixer.addSampledLine(1.0f, 0)),
           noise_(context.region),
           dmc_(context.region, context.memory),
-          frame_(context.region)
+          frame_(context.region),
+          interrupts_(context.lines, frame_, dmc_)
     {
         context.memory.claimWrite(0x4000, 0x4013, *this, true);
         context.memory.claimWrite(0x4015, 0x4015, *this, true);
@@ -65,6 +67,7 @@ public:
         lastTriangle_ = tndOut_ = triangleOut_ = 0;
         lastNoise_ = lastDmc_ = 0;
         pulse1Out_ = pulse2Out_ = noiseOut_ = dmcOut_ = 0;
+        interrupts_.reset();
     }
 
     void runUntil(Cycle time) override
@@ -81,6 +84,7 @@ public:
                                  (triangle_.length.active() ? 0x04 : 0) | (noise_.length.active() ? 0x08 : 0) |
                                  (dmc_.active() ? 0x10 : 0) | (frame_.irq() ? 0x40 : 0) | (dmc_.irq() ? 0x80 : 0));
         frame_.clearIrq();
+        interrupts_.changed();
         return status;
     }
 
@@ -116,6 +120,9 @@ public:
             break;
         }
         mix(time);
+        // Only the DMC's, $4015's and $4017's writes change what the
+        // interrupts and fetches will do.
+        if (address >= 0x4010) interrupts_.changed();
     }
 
 private:
@@ -479,6 +486,7 @@ private:
     NoiseChannel noise_;
     DmcChannel dmc_;
     FrameCounter frame_;
+    ApuInterrupts interrupts_;
     Cycle time_ = 0;       // the channels have run up to here
     Cycle pulseTime_ = 0;  // and the pulses up to here, ahead while the others are averaged
     uint8_t pulse1Out_ = 0;

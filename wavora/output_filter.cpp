@@ -25,10 +25,10 @@ void OutputFilter::configure(int32_t rate, float scale)
 
 namespace {
 
-// A level rounded to the nearest 16-bit sample and held in range.
+// A level rounded to the nearest 16-bit sample.
 int16_t sampleOf(float level)
 {
-    return static_cast<int16_t>(std::nearbyint(std::min(std::max(level, -32768.0f), 32767.0f)));
+    return static_cast<int16_t>(std::nearbyint(OutputFilter::softLimit(level)));
 }
 
 #if defined(__SSE2__)
@@ -40,9 +40,26 @@ __m128 runningSums(__m128 v)
 }
 
 __m128 lastLane(__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3)); }
+
+// Four levels through the soft limit, one by one (levels that loud are rare).
+__m128 softLimitEach(__m128 levels)
+{
+    alignas(16) float each[4];
+    _mm_store_ps(each, levels);
+    for (float& level : each) level = OutputFilter::softLimit(level);
+    return _mm_load_ps(each);
+}
 #endif
 
 }  // namespace
+
+float OutputFilter::softLimit(float level)
+{
+    const float size = std::fabs(level);
+    if (size <= kLimitFrom) return level;
+    const float room = kLimitTo - kLimitFrom;
+    return std::copysign(kLimitFrom + room * std::tanh((size - kLimitFrom) / room), level);
+}
 
 // A round of sixteen samples (four vectors). With the level y before the
 // round, the round's k-th level is a^(k+1) (y + d[0] + d[1] / a + ... +
@@ -66,6 +83,8 @@ void OutputFilter::run(float* deltas, int16_t* out, int count)
     const __m128 w2 = _mm_loadu_ps(weights + 8), w3 = _mm_loadu_ps(weights + 12);
     const __m128 lastPower = lastLane(p3);
     const __m128 zero = _mm_setzero_ps();
+    const __m128i knee = _mm_set1_epi16(static_cast<int16_t>(kLimitFrom));
+    const __m128i belowKnee = _mm_set1_epi16(static_cast<int16_t>(-kLimitFrom));
     __m128 carried = _mm_set1_ps(level);
     for (; i + kRound <= count; i += kRound) {
         float* const d = deltas + i;
@@ -77,14 +96,22 @@ void OutputFilter::run(float* deltas, int16_t* out, int count)
         _mm_storeu_ps(d + 4, zero);
         _mm_storeu_ps(d + 8, zero);
         _mm_storeu_ps(d + 12, zero);
-        const __m128i l0 = _mm_cvtps_epi32(_mm_mul_ps(_mm_add_ps(s0, carried), p0));
-        const __m128i l1 = _mm_cvtps_epi32(_mm_mul_ps(_mm_add_ps(s1, carried), p1));
-        const __m128i l2 = _mm_cvtps_epi32(_mm_mul_ps(_mm_add_ps(s2, carried), p2));
-        const __m128i l3 = _mm_cvtps_epi32(_mm_mul_ps(_mm_add_ps(s3, carried), p3));
+        const __m128 v0 = _mm_mul_ps(_mm_add_ps(s0, carried), p0);
+        const __m128 v1 = _mm_mul_ps(_mm_add_ps(s1, carried), p1);
+        const __m128 v2 = _mm_mul_ps(_mm_add_ps(s2, carried), p2);
+        const __m128 v3 = _mm_mul_ps(_mm_add_ps(s3, carried), p3);
         carried = _mm_mul_ps(_mm_add_ps(lastLane(s3), carried), lastPower);
-        // The packing saturates.
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(l0, l1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_packs_epi32(l2, l3));
+        // The packing saturates; a round with a sample beyond the limit's
+        // knee is made again through the limit.
+        __m128i low = _mm_packs_epi32(_mm_cvtps_epi32(v0), _mm_cvtps_epi32(v1));
+        __m128i high = _mm_packs_epi32(_mm_cvtps_epi32(v2), _mm_cvtps_epi32(v3));
+        const __m128i most = _mm_max_epi16(low, high), least = _mm_min_epi16(low, high);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpgt_epi16(most, knee), _mm_cmplt_epi16(least, belowKnee)))) {
+            low = _mm_packs_epi32(_mm_cvtps_epi32(softLimitEach(v0)), _mm_cvtps_epi32(softLimitEach(v1)));
+            high = _mm_packs_epi32(_mm_cvtps_epi32(softLimitEach(v2)), _mm_cvtps_epi32(softLimitEach(v3)));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), high);
     }
     level = _mm_cvtss_f32(carried);
 #endif

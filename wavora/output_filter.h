@@ -17,8 +17,16 @@ public:
     // Samples are `scale` per unit of level.
     void configure(int32_t rate, float scale);
     // Filters `count` level differences into 16-bit samples, rounded and
-    // held within range, and sets the differences read back to 0.
+    // held within range, and sets the differences read back to 0. Levels
+    // beyond kLimitFrom in size pass the soft limit first.
     void run(float* deltas, int16_t* out, int count);
+
+    // The soft limit: levels up to kLimitFrom pass unchanged; above it a
+    // level approaches kLimitTo along a tanh curve (slope 1 at the knee)
+    // and never reaches it, so no sample lands on the 16-bit limits.
+    static constexpr float kLimitFrom = 24576.0f;  // 75 % of full scale
+    static constexpr float kLimitTo = 32766.0f;
+    static float softLimit(float level);
 
 private:
     static constexpr int kRound = 16;  // samples worked out together

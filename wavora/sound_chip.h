@@ -9,6 +9,7 @@
 
 #include "bus_device.h"
 #include "clock.h"
+#include "cpu_lines.h"
 #include "memory_map.h"
 #include "mixer.h"
 
@@ -19,6 +20,7 @@ struct ChipContext {
     Mixer& mixer;       // take output lines here
     Region region;
     uint32_t cpuHz;
+    CpuLines* lines = nullptr;  // interrupt requests and DMA reach the CPU here, when given
 };
 
 class SoundChip : public BusDevice {

@@ -2,22 +2,21 @@
 #include <algorithm>
 #include <new>
 
-#include "player.h"
 #include <wavora/tunebox.h>
 
-struct TuneboxSong {
-    std::unique_ptr<wavora::Player> player;
-};
+#include "tunebox_song.h"
+
+using wavora::playerOf;
 
 namespace {
-
-wavora::Player* playerOf(TUNEBOX_HANDLE handle) { return handle ? handle->player.get() : nullptr; }
 
 TUNEBOX_HANDLE open(const void* image, uint32_t length, const int32_t* syncType)
 {
     try {
         auto player = wavora::Player::load(static_cast<const uint8_t*>(image), length, syncType);
-        return player ? new TuneboxSong{std::move(player)} : nullptr;
+        if (!player) return nullptr;
+        const std::optional<int32_t> sync = syncType ? std::optional<int32_t>(*syncType) : std::nullopt;
+        return new TuneboxSong(std::move(player), image, length, sync);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -47,7 +46,12 @@ TUNEBOX_API void TUNEBOX_SetFrequency(TUNEBOX_HANDLE handle, int32_t rate)
 
 TUNEBOX_API void TUNEBOX_Reset(TUNEBOX_HANDLE handle)
 {
-    if (auto* player = playerOf(handle)) player->reset();
+    if (!handle) return;
+    try {
+        handle->reset();
+    } catch (const std::bad_alloc&) {
+        handle->player->reset();  // the channel controls wait for a reset with memory to spare
+    }
 }
 
 TUNEBOX_API void TUNEBOX_Render(TUNEBOX_HANDLE handle, int16_t* buffer, int32_t count)

@@ -112,3 +112,10 @@ TUNEBOX_API void TUNEBOX_Terminate(TUNEBOX_HANDLE song) {
     record.flush();
     delete song;
 }
+
+// The track information the programs ask for: the stand-in's songs state
+// nothing, and these calls are not recorded.
+TUNEBOX_API int32_t WAVORA_StartTrack(TUNEBOX_HANDLE) { return 1; }
+TUNEBOX_API int32_t WAVORA_TrackLength(TUNEBOX_HANDLE, int32_t) { return WAVORA_UNKNOWN; }
+TUNEBOX_API int32_t WAVORA_TrackFade(TUNEBOX_HANDLE, int32_t) { return WAVORA_UNKNOWN; }
+TUNEBOX_API void WAVORA_SetFade(TUNEBOX_HANDLE, int32_t, int32_t) {}
