@@ -4,14 +4,16 @@
 
 namespace {
 
-const Option* findOption(const char* word, std::span<const Option> options) {
+const Option* findOption(const char* word, std::span<const Option> options)
+{
     if (word[0] != '-') return nullptr;
     for (const Option& option : options)
         if (word[1] == option.letter) return &option;
     return nullptr;
 }
 
-void setField(Settings& settings, Field field, const char* value) {
+void setField(Settings& settings, Field field, const char* value)
+{
     switch (field) {
     case Field::Rate: settings.rate = readDecimal(value); break;
     case Field::Time: settings.time = readDecimal(value); break;
@@ -23,7 +25,8 @@ void setField(Settings& settings, Field field, const char* value) {
 
 }  // namespace
 
-Settings readCommandLine(int argc, char** argv, std::span<const Option> options) {
+Settings readCommandLine(int argc, char** argv, std::span<const Option> options)
+{
     Settings settings;
     for (int i = 1; i < argc; ++i) {
         const Option* option = findOption(argv[i], options);

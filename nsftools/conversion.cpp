@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <new>
+#include <optional>
 
 #include "elapsed_time.h"
 #include "output_name.h"
@@ -14,7 +14,8 @@ namespace {
 
 constexpr int32_t defaultTime = 30;
 
-bool fitsOutput(const Settings& settings, uint64_t samples, uint32_t maxSamples) {
+bool fitsOutput(const Settings& settings, uint64_t samples, uint32_t maxSamples)
+{
     if (samples <= maxSamples) return true;
     std::fprintf(stderr, "Error: Playing time %d sec at %d Hz is too long\n", static_cast<int>(settings.time),
                  static_cast<int>(settings.rate));
@@ -23,7 +24,8 @@ bool fitsOutput(const Settings& settings, uint64_t samples, uint32_t maxSamples)
 
 // Negative rates and times, and plays whose output sizes would not fit 32
 // bits, are refused before anything is opened.
-bool checkPlayLength(const Settings& settings, uint32_t maxSamples) {
+bool checkPlayLength(const Settings& settings, uint32_t maxSamples)
+{
     if (settings.rate < 0) {
         std::fprintf(stderr, "Error: Sample rate %d is negative\n", static_cast<int>(settings.rate));
         return false;
@@ -38,7 +40,8 @@ bool checkPlayLength(const Settings& settings, uint32_t maxSamples) {
 
 // The track's own length and fade, when the file states a length: the
 // fade is set in the library, and the samples cover both.
-std::optional<uint64_t> trackSamples(TUNEBOX_HANDLE song, const Settings& settings) {
+std::optional<uint64_t> trackSamples(TUNEBOX_HANDLE song, const Settings& settings)
+{
     const int32_t length = WAVORA_TrackLength(song, settings.songNo);
     if (length < 0) return std::nullopt;
     const int32_t fade = std::max<int32_t>(WAVORA_TrackFade(song, settings.songNo), 0);
@@ -46,7 +49,8 @@ std::optional<uint64_t> trackSamples(TUNEBOX_HANDLE song, const Settings& settin
     return (static_cast<uint64_t>(length) + static_cast<uint64_t>(fade)) * static_cast<uint64_t>(settings.rate) / 1000;
 }
 
-void reportLoadFailure(NsfLoad failure, const char* input) {
+void reportLoadFailure(NsfLoad failure, const char* input)
+{
     switch (failure) {
     case NsfLoad::Loaded: break;
     case NsfLoad::CannotOpen: std::fprintf(stderr, "Error: File '%s' cannot open\n", input); break;
@@ -58,7 +62,8 @@ void reportLoadFailure(NsfLoad failure, const char* input) {
 // Creates the output and plays the song into it, in render calls of at most
 // renderChunk samples. The caller terminates the handle and closes the file.
 void playInto(const char* outputName, TUNEBOX_HANDLE song, const Settings& settings, uint32_t samples,
-              const Converter& converter) {
+              const Converter& converter)
+{
     outputFile = std::fopen(outputName, "wb");
     if (!outputFile) {
         std::fprintf(stderr, "Error: File '%s' cannot open\n", outputName);
@@ -82,7 +87,8 @@ void playInto(const char* outputName, TUNEBOX_HANDLE song, const Settings& setti
 
 }  // namespace
 
-int runConversion(int argc, char** argv, const Converter& converter) {
+int runConversion(int argc, char** argv, const Converter& converter)
+{
     outputFile = nullptr;
     Settings settings = readCommandLine(argc, argv, converter.options);
     if (!settings.input) {

@@ -7,20 +7,20 @@
 #include <cstdio>
 #include <span>
 
+#include <wavora/tunebox.h>
 #include "command_line.h"
 #include "nsf_image.h"
-#include <wavora/tunebox.h>
 
 // The most samples one render call may ask for.
 constexpr uint32_t renderChunk = 2048;
 
 struct Converter {
-    const char* name;                 // stands in for a missing first command-line word
-    const char* usage;                // printf format; %s is the first command-line word
+    const char* name;   // stands in for a missing first command-line word
+    const char* usage;  // printf format; %s is the first command-line word
     std::span<const Option> options;
-    int32_t defaultRate;              // the rate when none is given
-    uint32_t maxSamples;              // the longest play whose output sizes fit 32 bits
-    const char* extension;            // of the default output name, with its "."
+    int32_t defaultRate;    // the rate when none is given
+    uint32_t maxSamples;    // the longest play whose output sizes fit 32 bits
+    const char* extension;  // of the default output name, with its "."
     TUNEBOX_HANDLE (*open)(const NsfImage& image, const Settings& settings);
     void (*begin)(const Settings& settings, uint32_t samples);  // optional: right after the output is created
     void (*play)(TUNEBOX_HANDLE song, uint32_t count);          // one render call of 1 to renderChunk samples

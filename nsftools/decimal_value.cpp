@@ -2,7 +2,8 @@
 
 #include <cctype>
 
-int32_t readDecimal(const char* text) {
+int32_t readDecimal(const char* text)
+{
     while (std::isspace(static_cast<unsigned char>(*text))) ++text;
     const bool negative = *text == '-';
     if (*text == '-' || *text == '+') ++text;

@@ -9,6 +9,7 @@
 class Stopwatch {
 public:
     uint64_t milliseconds() const;
+
 private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };

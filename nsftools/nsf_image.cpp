@@ -16,13 +16,15 @@ constexpr size_t imageSlack = 16;
 
 // A directory opens like a file but has no bytes to read: it counts as not
 // found, so that "song" as a folder still lets song.nsf be found.
-std::FILE* openFile(const char* name) {
+std::FILE* openFile(const char* name)
+{
     std::error_code error;
     if (std::filesystem::is_directory(name, error)) return nullptr;
     return std::fopen(name, "rb");
 }
 
-NsfLoad readImage(std::FILE* in, NsfImage& image) {
+NsfLoad readImage(std::FILE* in, NsfImage& image)
+{
     if (std::fseek(in, 0, SEEK_END) != 0) return NsfLoad::CannotOpen;
     const long size = std::ftell(in);
     if (size < 0) return NsfLoad::CannotOpen;
@@ -42,7 +44,8 @@ NsfLoad readImage(std::FILE* in, NsfImage& image) {
 
 size_t fallbackNameSize(const char* name) { return std::strlen(name) + sizeof nsfExtension; }
 
-NsfLoad loadNsf(const char* name, char* nameBuffer, NsfImage& image) {
+NsfLoad loadNsf(const char* name, char* nameBuffer, NsfImage& image)
+{
     std::FILE* in = openFile(name);
     if (!in) {
         std::strcpy(nameBuffer, name);
@@ -57,7 +60,8 @@ NsfLoad loadNsf(const char* name, char* nameBuffer, NsfImage& image) {
 
 bool isNsfe(const NsfImage& image) { return image.size >= 4 && std::memcmp(image.bytes.get(), nsfeTag, 4) == 0; }
 
-int32_t startSong(const NsfImage& image) {
+int32_t startSong(const NsfImage& image)
+{
     const unsigned char song = image.bytes[startSongOffset];
     return song != 0 ? song : 1;
 }

@@ -5,6 +5,7 @@
 
 namespace {
 
+// clang-format off
 constexpr Option options[] = {
     {'s', Field::SyncType}, {'t', Field::Time}, {'n', Field::SongNo}, {'o', Field::Output}};
 
@@ -47,6 +48,7 @@ constexpr Converter nsflog = {
     .finish = outputLog,
     .trackTime = false,
 };
+// clang-format on
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 namespace {
 
+// clang-format off
 constexpr Option options[] = {
     {'f', Field::Rate}, {'t', Field::Time}, {'n', Field::SongNo}, {'o', Field::Output}};
 
@@ -45,6 +46,7 @@ constexpr Converter nsfwave = {
     .finish = nullptr,
     .trackTime = true,
 };
+// clang-format on
 
 }  // namespace
 

@@ -2,22 +2,26 @@
 
 namespace {
 
-void putLe32(unsigned char* at, uint32_t value) {
+void putLe32(unsigned char* at, uint32_t value)
+{
     for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
-void putLe16(unsigned char* at, uint16_t value) {
+void putLe16(unsigned char* at, uint16_t value)
+{
     at[0] = static_cast<unsigned char>(value);
     at[1] = static_cast<unsigned char>(value >> 8);
 }
 
-void putTag(unsigned char* at, const char (&tag)[5]) {
+void putTag(unsigned char* at, const char (&tag)[5])
+{
     for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(tag[i]);
 }
 
 }  // namespace
 
-WavHeader wavHeader(uint32_t samples, uint32_t rate) {
+WavHeader wavHeader(uint32_t samples, uint32_t rate)
+{
     constexpr uint16_t formatSize = 18, pcm = 1, channels = 1, frameBytes = 2, bits = 16, extension = 0;
     const uint32_t dataBytes = 2 * samples;
     WavHeader h{};

@@ -37,12 +37,14 @@ TUNEBOX_API void WAVORA_SetChannelMute(TUNEBOX_HANDLE handle, int32_t channel, i
 
 TUNEBOX_API void WAVORA_SetChannelVolume(TUNEBOX_HANDLE handle, int32_t channel, float volume)
 {
-    if (auto* control = channelOf(handle, channel)) control->volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 4.0f) : 1.0f;
+    if (auto* control = channelOf(handle, channel))
+        control->volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 4.0f) : 1.0f;
 }
 
 TUNEBOX_API void WAVORA_SetChannelPan(TUNEBOX_HANDLE handle, int32_t channel, float pan)
 {
-    if (auto* control = channelOf(handle, channel)) control->pan = std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;
+    if (auto* control = channelOf(handle, channel))
+        control->pan = std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;
 }
 
 TUNEBOX_API void WAVORA_RenderStereo(TUNEBOX_HANDLE handle, int16_t* buffer, int32_t frames)

@@ -14,12 +14,14 @@ constexpr int8_t modStep[8] = {0, 1, 2, 4, 0, -4, -2, -1};
 
 }  // namespace
 
-void Fds::Envelope::write(uint8_t value) {
+void Fds::Envelope::write(uint8_t value)
+{
     control = value;
     if (value & 0x80) gain = value & 0x3F;
 }
 
-void Fds::Envelope::clock() {
+void Fds::Envelope::clock()
+{
     if (control & 0x80) return;
     if (control & 0x40) {
         if (gain < 32) ++gain;
@@ -28,11 +30,10 @@ void Fds::Envelope::clock() {
     }
 }
 
-uint32_t Fds::envelopePeriod(const Envelope& e) const {
-    return 8u * ((e.control & 0x3F) + 1u) * (envelopeSpeed_ + 1u);
-}
+uint32_t Fds::envelopePeriod(const Envelope& e) const { return 8u * ((e.control & 0x3F) + 1u) * (envelopeSpeed_ + 1u); }
 
-void Fds::write(uint16_t address, uint8_t value) {
+void Fds::write(uint16_t address, uint8_t value)
+{
     writeRegister(address, value);
     // A speed of 0 in $408A, $4083 bit 6 and a halted wave all stop the envelopes.
     envelopesRun_ = envelopeSpeed_ != 0 && !envelopeHalt_ && !waveHalt_;
@@ -43,7 +44,8 @@ void Fds::write(uint16_t address, uint8_t value) {
     planChange();
 }
 
-void Fds::writeRegister(uint16_t address, uint8_t value) {
+void Fds::writeRegister(uint16_t address, uint8_t value)
+{
     if (address == 0x4023) {
         soundOn_ = value & 0x02;
         return;
@@ -62,7 +64,8 @@ void Fds::writeRegister(uint16_t address, uint8_t value) {
         volume_.count = envelopePeriod(volume_);
         // A gain of 0 silences at once; other gains wait for wave position
         // 0, where a halted wave stays.
-        if (((value & 0x80) && (value & 0x3F) == 0) || waveHalt_) outputGain_ = uint8_t(std::min<int>(volume_.gain, 32));
+        if (((value & 0x80) && (value & 0x3F) == 0) || waveHalt_)
+            outputGain_ = uint8_t(std::min<int>(volume_.gain, 32));
         break;
     case 0x4082: wavePitch_ = uint16_t((wavePitch_ & 0xF00) | value); break;
     case 0x4083:
@@ -107,7 +110,8 @@ void Fds::writeRegister(uint16_t address, uint8_t value) {
     }
 }
 
-uint8_t Fds::read(uint16_t address, bool& handled) {
+uint8_t Fds::read(uint16_t address, bool& handled)
+{
     handled = true;
     if (address >= 0x4040 && address < 0x4080)
         return uint8_t(0x40 | (waveWritable_ ? wave_[address - 0x4040] : wave_[waveAccumulator_ >> 18]));
@@ -121,21 +125,24 @@ uint8_t Fds::read(uint16_t address, bool& handled) {
     }
 }
 
-void Fds::setStep() {
+void Fds::setStep()
+{
     step_ = uint32_t(modulatedPitch());
     stepInverse_ = step_ ? 0xFFFFFFFFu / step_ : 0;
 }
 
 // The wave's step per tick: the 12-bit pitch scaled by the modulation
 // counter times the modulation gain, with the hardware's rounding.
-int32_t Fds::modulatedPitch() const {
+int32_t Fds::modulatedPitch() const
+{
     int32_t t = int32_t(modCounter_) * mod_.gain;
     if ((t & 0x0F) != 0 && (t & 0x800) == 0) t += 0x20;
     t = ((t + 0x400) >> 4) & 0xFF;
     return int32_t((uint32_t(wavePitch_) * uint32_t(t)) & 0xFFFFF);
 }
 
-void Fds::clockModulator() {
+void Fds::clockModulator()
+{
     if (modHalt_) return;
     const uint32_t low = (modAccumulator_ & 0xFFF) + modPitch_;
     modAccumulator_ = (modAccumulator_ & 0x3F000) | (low & 0xFFF);
@@ -146,7 +153,8 @@ void Fds::clockModulator() {
     setStep();
 }
 
-void Fds::clockWave() {
+void Fds::clockWave()
+{
     if (waveHalt_) return;
     const uint32_t before = waveAccumulator_ >> 18;
     waveAccumulator_ = (waveAccumulator_ + step_) & 0xFFFFFF;
@@ -158,7 +166,8 @@ void Fds::clockWave() {
 
 // Nothing but a register write can take the output off 0: no gain on the
 // output, none to come from the volume envelope, and a steady pitch.
-bool Fds::silentUntilWritten() const {
+bool Fds::silentUntilWritten() const
+{
     const bool volumeRises = !(volume_.control & 0x80) && (volume_.control & 0x40) && envelopesRun();
     const bool modSteady = (modHalt_ || (modPitch_ == 0 && !modForce_)) && ((mod_.control & 0x80) || !envelopesRun());
     return outputGain_ == 0 && volume_.gain == 0 && !volumeRises && modSteady;
@@ -166,7 +175,8 @@ bool Fds::silentUntilWritten() const {
 
 // Where each run of equal samples ends: a position starts a run when its
 // sample differs from the one before.
-void Fds::findRuns() {
+void Fds::findRuns()
+{
     uint8_t next = 64;
     for (int position = 63; position >= 0; --position) {
         nextOther_[position] = next;
@@ -179,7 +189,8 @@ void Fds::findRuns() {
 // different sample or back to position 0 (where the gain is latched), or
 // that steps the modulation counter; or an envelope tick. The ticks before
 // it change nothing but the accumulators.
-void Fds::planChange() {
+void Fds::planChange()
+{
     if (runsStale_) findRuns();
     constexpr uint32_t longest = silentStretch / tick;
     uint32_t ticks = longest;
@@ -191,7 +202,8 @@ void Fds::planChange() {
     limitToEnvelopes();
 }
 
-void Fds::passPositionZero() {
+void Fds::passPositionZero()
+{
     const uint8_t gain = outputGain_;
     outputGain_ = uint8_t(std::min<int>(volume_.gain, 32));
     if (gain != outputGain_) silent_ = silentUntilWritten();
@@ -201,7 +213,8 @@ void Fds::passPositionZero() {
 
 // A silent stretch in one go: the wave runs on at its steady pitch, the
 // envelope timers keep their phase (their ticks change nothing).
-void Fds::advanceSilently(uint32_t cycles) {
+void Fds::advanceSilently(uint32_t cycles)
+{
     auto runOn = [cycles](uint32_t& count, uint32_t period) {
         count = cycles < count ? count - cycles : period - (cycles - count) % period;
     };
@@ -222,7 +235,8 @@ void Fds::advanceSilently(uint32_t cycles) {
 }
 
 // The ticks that change nothing, in one go: `ticks` is below the planned ones.
-void Fds::runQuietTicks(uint32_t ticks) {
+void Fds::runQuietTicks(uint32_t ticks)
+{
     if (!waveHalt_) waveAccumulator_ = (waveAccumulator_ + ticks * step_) & 0xFFFFFF;
     if (!modHalt_) modAccumulator_ += ticks * modPitch_;
 }
@@ -232,7 +246,8 @@ void Fds::runQuietTicks(uint32_t ticks) {
 // as the hardware orders them. The state the silence depends on changes
 // only on a register write, an envelope tick or the gain latched as the
 // wave passes position 0.
-void Fds::advanceOtherwise(uint32_t cycles) {
+void Fds::advanceOtherwise(uint32_t cycles)
+{
     if (silent_) {
         advanceSilently(cycles);
         return;
@@ -274,7 +289,8 @@ void Fds::advanceOtherwise(uint32_t cycles) {
 
 // The DAC is taken as linear; the steps measured at binary boundaries are
 // not settled in the hardware notes. The gain works as a linear factor.
-void Fds::updateOutput() {
+void Fds::updateOutput()
+{
     level_ = int32_t(outputGain_) * masterLevel[master_];
     output_ = int32_t(sample_) * level_;
 }

@@ -27,8 +27,10 @@ public:
     void advance(uint32_t cycles)
     {
         // The common change, the wave moving on by itself, is taken here.
-        if (cycles == toChange_ && waveOnly_) stepWave(cycles);
-        else advanceOtherwise(cycles);
+        if (cycles == toChange_ && waveOnly_)
+            stepWave(cycles);
+        else
+            advanceOtherwise(cycles);
     }
     int32_t output() const { return output_; }
 
@@ -42,7 +44,7 @@ private:
     struct Envelope {
         uint8_t control = 0x80;  // MDSS SSSS: M = off, D = up, S = speed (and gain when off)
         uint8_t gain = 0;
-        uint32_t count = 1;      // cycles to the next tick
+        uint32_t count = 1;  // cycles to the next tick
         void write(uint8_t value);
         void clock();
     };
@@ -138,17 +140,17 @@ private:
     bool waveHalt_ = false;      // $4083 bit 7
     bool envelopeHalt_ = false;  // $4083 bit 6
     uint16_t modPitch_ = 0;
-    bool modHalt_ = true;        // $4087 bit 7
-    bool modForce_ = false;      // $4087 bit 6
-    int8_t modCounter_ = 0;      // -64..63
+    bool modHalt_ = true;           // $4087 bit 7
+    bool modForce_ = false;         // $4087 bit 6
+    int8_t modCounter_ = 0;         // -64..63
     uint32_t waveAccumulator_ = 0;  // 24 bits, top 6 = wave position
     uint32_t modAccumulator_ = 0;   // 18 bits, top 5 = table index
-    bool waveWritable_ = false;  // $4089 bit 7: RAM writable, output held
+    bool waveWritable_ = false;     // $4089 bit 7: RAM writable, output held
     uint8_t master_ = 0;
     uint8_t envelopeSpeed_ = 0xE8;  // $408A
-    uint8_t outputGain_ = 0;     // volume gain as latched at wave position 0
-    uint8_t sample_ = 0;         // the sample on the output
-    uint32_t tickCount_ = tick;  // cycles to the next tick, 1..16
+    uint8_t outputGain_ = 0;        // volume gain as latched at wave position 0
+    uint8_t sample_ = 0;            // the sample on the output
+    uint32_t tickCount_ = tick;     // cycles to the next tick, 1..16
     // Worked out when the state they depend on changes.
     bool envelopesRun_ = true;   // speed $E8, neither halt bit set
     bool modRuns_ = false;       // not halted, and a pitch or the force bit

@@ -14,7 +14,8 @@ constexpr uint32_t timerLength(uint16_t period) { return (uint32_t(period) + 1) 
 
 }  // namespace
 
-int32_t Mmc5::Pulse::output() const {
+int32_t Mmc5::Pulse::output() const
+{
     if (!length.active() || !kDutySteps[control >> 6][step]) return 0;
     return level();
 }
@@ -24,12 +25,14 @@ int32_t Mmc5::Pulse::output() const {
 // envelope rate (twice the NES chip's half-frame rate) without bench tests;
 // we do that. The length table is the NES chip's (the notes' one claimed
 // difference contradicts the NES length table itself).
-void Mmc5::Pulse::clockFrame() {
+void Mmc5::Pulse::clockFrame()
+{
     envelope.clockQuarterFrame();
     length.clockHalfFrame();
 }
 
-void Mmc5::write(uint16_t address, uint8_t value) {
+void Mmc5::write(uint16_t address, uint8_t value)
+{
     if (address >= 0x5000 && address <= 0x5007) {
         Pulse& p = pulse_[(address >> 2) & 1];
         switch (address & 3) {
@@ -68,18 +71,21 @@ void Mmc5::write(uint16_t address, uint8_t value) {
 }
 
 // A zero does not reach the DAC; it raises the PCM interrupt condition.
-void Mmc5::pcmInput(uint8_t value) {
+void Mmc5::pcmInput(uint8_t value)
+{
     if (value == 0)
         pcmIrq_ = true;
     else
         pcm_ = value;
 }
 
-void Mmc5::pcmRead(uint8_t value) {
+void Mmc5::pcmRead(uint8_t value)
+{
     if (pcmReadMode_) pcmInput(value);
 }
 
-uint8_t Mmc5::read(uint16_t address, bool& handled) {
+uint8_t Mmc5::read(uint16_t address, bool& handled)
+{
     handled = true;
     const unsigned product = unsigned(multiplicand_) * multiplier_;
     switch (address) {
@@ -100,11 +106,13 @@ uint8_t Mmc5::read(uint16_t address, bool& handled) {
 
 // Cycles until the sequencer next changes the channel's output: steps
 // that keep the same duty bit are passed over.
-uint32_t Mmc5::Pulse::untilOutputChange() const {
+uint32_t Mmc5::Pulse::untilOutputChange() const
+{
     return count + (kStepsToChange[control >> 6][step] - 1u) * timerLength(period);
 }
 
-uint32_t Mmc5::untilChange() const {
+uint32_t Mmc5::untilChange() const
+{
     uint32_t next = frameCount_;
     // A channel at level 0 stays silent until a frame clock or a write.
     for (const Pulse& p : pulse_)
@@ -112,7 +120,8 @@ uint32_t Mmc5::untilChange() const {
     return next;
 }
 
-void Mmc5::advance(uint32_t cycles) {
+void Mmc5::advance(uint32_t cycles)
+{
     for (Pulse& p : pulse_) {
         // A silent channel's timer stops; a new note resets its phase anyway.
         if (!p.length.active()) continue;
@@ -147,7 +156,8 @@ constexpr uint16_t kRamFirst = 0x5C00, kRamLast = 0x5FF5;
 class Mmc5Chip : public SoundChip, private ReadWatcher {
 public:
     explicit Mmc5Chip(const ChipContext& context)
-        : memory_(context.memory), pulse_(context.mixer.addLine(kMmc5PulseStep)),
+        : memory_(context.memory),
+          pulse_(context.mixer.addLine(kMmc5PulseStep)),
           pcm_(context.mixer.addLine(kMmc5PcmStep))
     {
         context.memory.claimWrite(0x5000, 0x5015, *this, true);

@@ -36,11 +36,11 @@ public:
 
 private:
     struct Pulse {
-        uint8_t control = 0;   // DDLC VVVV
-        uint16_t period = 0;   // 11 bits
+        uint8_t control = 0;  // DDLC VVVV
+        uint16_t period = 0;  // 11 bits
         LengthCounter length;
         Envelope envelope;
-        uint8_t step = 0;      // 8-step sequencer
+        uint8_t step = 0;  // 8-step sequencer
         uint32_t count = 2;
         int32_t level() const { return envelope.volume(); }
         int32_t output() const;

@@ -14,18 +14,21 @@ constexpr uint64_t kNoChange = UINT64_MAX;
 
 Namco163::Namco163() { plan(); }
 
-void Namco163::store(unsigned address, uint8_t value) {
+void Namco163::store(unsigned address, uint8_t value)
+{
     ram_[address] = value;
     samples_[2 * address] = value & 0x0F;
     samples_[2 * address + 1] = value >> 4;
 }
 
-void Namco163::stepAddress() {
+void Namco163::stepAddress()
+{
     // Auto-increment stops at the last byte; it does not wrap.
     if (autoIncrement_ && address_ < 0x7F) ++address_;
 }
 
-void Namco163::write(uint16_t address, uint8_t value) {
+void Namco163::write(uint16_t address, uint8_t value)
+{
     if (address == 0xF800) {
         address_ = value & 0x7F;
         autoIncrement_ = value & 0x80;
@@ -38,7 +41,8 @@ void Namco163::write(uint16_t address, uint8_t value) {
     }
 }
 
-uint8_t Namco163::read(uint16_t address, bool& handled) {
+uint8_t Namco163::read(uint16_t address, bool& handled)
+{
     handled = address == 0x4800;
     if (!handled) return 0;
     catchUpAll();
@@ -53,7 +57,8 @@ uint8_t Namco163::read(uint16_t address, bool& handled) {
 // the top six bits of 4; wave start in 6; volume in the low nibble of 7.
 // Each update adds the frequency to the phase, within the wave's length
 // (the documented, speculative model); `times` updates are made at once.
-void Namco163::update(unsigned slot, uint64_t times) {
+void Namco163::update(unsigned slot, uint64_t times)
+{
     Voice v = voice(slot);
     const uint32_t limit = v.limit();
     const uint64_t advanced = uint64_t(v.phase()) + uint64_t(v.frequency()) * times;
@@ -69,7 +74,8 @@ void Namco163::update(unsigned slot, uint64_t times) {
 }
 
 // Makes the channel's turns up to the present slot.
-void Namco163::catchUp(unsigned slot) {
+void Namco163::catchUp(unsigned slot)
+{
     if (turn_[slot] >= slotsDone_) return;
     const unsigned active = activeChannels();
     const uint64_t times = (slotsDone_ - turn_[slot] + active - 1) / active;
@@ -79,7 +85,8 @@ void Namco163::catchUp(unsigned slot) {
 
 // Every active channel up to the present slot, and the slot that serves
 // next noted, so that the turns can be laid out again from here.
-void Namco163::catchUpAll() {
+void Namco163::catchUpAll()
+{
     const unsigned active = activeChannels();
     for (unsigned s = 0; s < active; ++s) catchUp(s);
     if (slotsDone_ == planned_) return;
@@ -89,7 +96,8 @@ void Namco163::catchUpAll() {
 
 // Each active channel's next turn from the slot that serves next, and the
 // turn at which its value can change.
-void Namco163::plan() {
+void Namco163::plan()
+{
     const unsigned active = activeChannels();
     const unsigned next = slot_ >= active ? 0 : slot_;
     for (unsigned s = 0; s < active; ++s) {
@@ -102,7 +110,8 @@ void Namco163::plan() {
 
 // How many samples from nibble `first` of the RAM on (counting it, at
 // most `reach`) have its value; the RAM wraps at its end.
-unsigned Namco163::sameSamples(unsigned first, unsigned reach) const {
+unsigned Namco163::sameSamples(unsigned first, unsigned reach) const
+{
     first &= 0xFF;
     const uint8_t current = samples_[first];
     if constexpr (std::endian::native == std::endian::little) {
@@ -128,7 +137,8 @@ unsigned Namco163::sameSamples(unsigned first, unsigned reach) const {
 // its phase to a sample of another value (looking up to 16 samples ahead,
 // and not past the wave's end, where the phase wraps). A silent channel at
 // volume 0 cannot change.
-void Namco163::planChange(unsigned s) {
+void Namco163::planChange(unsigned s)
+{
     change_[s] = kNoChange;
     const Voice v = voice(s);
     if ((v.r[7] & 0x0F) == 0 && held_[s] == 0) return;
@@ -147,7 +157,8 @@ void Namco163::planChange(unsigned s) {
     turns_[s] = turns;
 }
 
-void Namco163::findSoonest() {
+void Namco163::findSoonest()
+{
     soonest_ = kNoChange;
     for (unsigned s = 0, active = activeChannels(); s < active; ++s)
         if (change_[s] < soonest_) {
@@ -156,13 +167,15 @@ void Namco163::findSoonest() {
         }
 }
 
-uint32_t Namco163::untilChange() const {
+uint32_t Namco163::untilChange() const
+{
     // No wait is longer than 65536 turns of every channel.
     const uint64_t slots = std::min(soonest_ - slotsDone_, uint64_t(activeChannels()) * 65536);
     return slotCount_ + uint32_t(slots) * slotCycles;
 }
 
-void Namco163::advance(uint32_t cycles) {
+void Namco163::advance(uint32_t cycles)
+{
     if (cycles < slotCount_) {
         slotCount_ -= cycles;
         return;

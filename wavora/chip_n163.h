@@ -36,7 +36,7 @@ public:
 
 private:
     struct Voice {
-        uint8_t* r;            // its 8 register bytes
+        uint8_t* r;  // its 8 register bytes
         uint32_t frequency() const { return r[0] | (r[2] << 8) | ((r[4] & 0x03) << 16); }
         uint32_t limit() const { return (256u - (r[4] & 0xFC)) << 16; }
         uint32_t phase() const { return r[1] | (r[3] << 8) | (r[5] << 16); }
@@ -54,7 +54,7 @@ private:
     void stepAddress();
 
     uint8_t ram_[128] = {};
-    uint8_t samples_[256 + 8] = {};    // the RAM as 4-bit samples, low nibble first; 8 to spare
+    uint8_t samples_[256 + 8] = {};  // the RAM as 4-bit samples, low nibble first; 8 to spare
     uint8_t address_ = 0;
     bool autoIncrement_ = false;
     uint32_t slotCount_ = slotCycles;  // cycles to the next slot
@@ -69,8 +69,8 @@ private:
     int32_t held_[8] = {};             // by slot
     uint8_t fresh_ = 0xFF;             // slots whose next update may change their value
     int32_t sum_ = 0;
-    bool recount_ = true;              // sum_ is to be worked out again at the next slot
-                                       // (the count of channels changed)
+    bool recount_ = true;  // sum_ is to be worked out again at the next slot
+                           // (the count of channels changed)
 };
 
 // The chip on the player's bus and mixer (expansion bit 4).

@@ -11,8 +11,8 @@ namespace {
 
 // The DAC's 32 levels, 1.5 dB apart, 65536 at the top; levels 0 and 1 are
 // silent. Made once by round(65536 * 10^((level - 31) * 1.5 / 20)).
-constexpr int32_t dacLevel[32] = {0,     0,     438,   521,   619,   735,   874,   1039,  1234,  1467,  1744,
-                                  2072,  2463,  2927,  3479,  4135,  4915,  5841,  6942,  8250,  9806,  11654,
+constexpr int32_t dacLevel[32] = {0,     0,     438,   521,   619,   735,   874,   1039,  1234,  1467, 1744,
+                                  2072,  2463,  2927,  3479,  4135,  4915,  5841,  6942,  8250,  9806, 11654,
                                   13851, 16462, 19565, 23253, 27636, 32846, 39037, 46396, 55142, 65536};
 
 // A period register of 0 counts like 1.
@@ -23,7 +23,8 @@ constexpr uint32_t maxTicks = 4096;
 
 }  // namespace
 
-void Sunsoft5b::write(uint16_t address, uint8_t value) {
+void Sunsoft5b::write(uint16_t address, uint8_t value)
+{
     if (address == 0xC000) {
         select_ = value & 0x0F;
         writable_ = (value & 0xF0) == 0;
@@ -36,16 +37,23 @@ void Sunsoft5b::write(uint16_t address, uint8_t value) {
     }
 }
 
-void Sunsoft5b::writeRegister(uint8_t reg, uint8_t value) {
+void Sunsoft5b::writeRegister(uint8_t reg, uint8_t value)
+{
     regs_[reg] = value;
     switch (reg) {
-    case 0x00: case 0x01: case 0x02: case 0x03: case 0x04: case 0x05: {
+    case 0x00:
+    case 0x01:
+    case 0x02:
+    case 0x03:
+    case 0x04:
+    case 0x05: {
         const int channel = reg / 2;
         setPeriod(tone_[channel], atLeastOne(regs_[2 * channel] | ((regs_[2 * channel + 1] & 0x0F) << 8)));
         break;
     }
     case 0x06: setPeriod(noise_, atLeastOne(regs_[0x06] & 0x1F)); break;
-    case 0x0B: case 0x0C: setPeriod(envelope_, atLeastOne(regs_[0x0B] | (regs_[0x0C] << 8))); break;
+    case 0x0B:
+    case 0x0C: setPeriod(envelope_, atLeastOne(regs_[0x0B] | (regs_[0x0C] << 8))); break;
     case 0x0D:
         envelopeStep_ = 0;
         envelope_.next = clocks_ + envelope_.period;  // its count starts again from 0
@@ -59,14 +67,16 @@ void Sunsoft5b::writeRegister(uint8_t reg, uint8_t value) {
 
 // A new period keeps the clocks counted since the counter last started
 // again; a counter already past a shortened period fires on the next clock.
-void Sunsoft5b::setPeriod(Counter& counter, uint32_t period) {
+void Sunsoft5b::setPeriod(Counter& counter, uint32_t period)
+{
     const uint32_t counted = counter.period - uint32_t(counter.next - clocks_);
     counter.period = period;
     counter.next = clocks_ + (counted + 1 >= period ? 1 : period - counted);
 }
 
 // How often the counter has reached its period by now, and its next time.
-uint64_t Sunsoft5b::firesDue(Counter& counter) const {
+uint64_t Sunsoft5b::firesDue(Counter& counter) const
+{
     if (counter.next > clocks_) return 0;
     const uint64_t late = clocks_ - counter.next;
     const uint64_t fires = late < counter.period ? 1 : 1 + late / counter.period;
@@ -78,7 +88,8 @@ uint64_t Sunsoft5b::firesDue(Counter& counter) const {
 // change the output: a tone whose channel is heard (volume above 0 or
 // following the envelope) with the tone on, the noise while such a channel
 // takes it, the envelope while a channel follows it.
-void Sunsoft5b::listen() {
+void Sunsoft5b::listen()
+{
     const uint8_t mixer = regs_[0x07];
     heard_ = 0;
     followsEnvelope_ = 0;
@@ -98,7 +109,8 @@ void Sunsoft5b::listen() {
 // its state, so what counts is how often it fired, and the envelope's
 // steps can as well be made late. Noise nobody hears is random all the
 // same: its register is left as it is until a channel listens again.
-void Sunsoft5b::runCounters(uint8_t which) {
+void Sunsoft5b::runCounters(uint8_t which)
+{
     for (unsigned tones = which & 0x07; tones; tones &= tones - 1) {
         const int c = std::countr_zero(tones);
         if (firesDue(tone_[c]) & 1) toneHigh_ ^= uint8_t(1 << c);
@@ -128,16 +140,19 @@ void Sunsoft5b::runCounters(uint8_t which) {
 // the envelope's level. The channels are summed linearly; the board's
 // amplifier, which the notes say turns non-linear when loud, is not
 // modelled (its study is unfinished).
-void Sunsoft5b::mixLevels() {
+void Sunsoft5b::mixLevels()
+{
     int32_t level[3];
     for (int c = 0; c < 3; ++c) level[c] = (followsEnvelope_ & (1 << c)) ? dacLevel[envelopeLevel_] : fixedLevel_[c];
     for (unsigned sounding = 0; sounding < 8; ++sounding)
-        mixes_[sounding] = (sounding & 1 ? level[0] : 0) + (sounding & 2 ? level[1] : 0) + (sounding & 4 ? level[2] : 0);
+        mixes_[sounding] =
+            (sounding & 1 ? level[0] : 0) + (sounding & 2 ? level[1] : 0) + (sounding & 4 ? level[2] : 0);
 }
 
 // The output of the present state, and the next clock at which it can
 // change (the longest stretch handled at once is the longest tone period).
-void Sunsoft5b::settle() {
+void Sunsoft5b::settle()
+{
     // A channel sounds while both its tone and its noise pass ($07 bits set
     // to 1 switch a source off and let it pass).
     const uint8_t mixer = regs_[0x07];
@@ -152,7 +167,8 @@ void Sunsoft5b::settle() {
 
 uint32_t Sunsoft5b::untilChange() const { return tickCount_ + uint32_t(soonest_ - clocks_ - 1) * tick; }
 
-void Sunsoft5b::advance(uint32_t cycles) {
+void Sunsoft5b::advance(uint32_t cycles)
+{
     if (cycles < tickCount_) {
         tickCount_ -= cycles;
         return;
@@ -165,7 +181,8 @@ void Sunsoft5b::advance(uint32_t cycles) {
 }
 
 // Shape bits of $0D: 8 = continue, 4 = attack (rise), 2 = alternate, 1 = hold.
-void Sunsoft5b::clockEnvelope() {
+void Sunsoft5b::clockEnvelope()
+{
     if (envelopeHeld_) return;
     const uint8_t shape = regs_[0x0D];
     if (++envelopeStep_ == 32) {
@@ -204,6 +221,9 @@ public:
 
 }  // namespace
 
-std::unique_ptr<SoundChip> makeSunsoft5b(const ChipContext& context) { return std::make_unique<Sunsoft5bChip>(context); }
+std::unique_ptr<SoundChip> makeSunsoft5b(const ChipContext& context)
+{
+    return std::make_unique<Sunsoft5bChip>(context);
+}
 
 }  // namespace wavora

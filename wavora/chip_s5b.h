@@ -55,21 +55,21 @@ private:
     uint64_t clocks_ = 0;        // generator clocks since the reset
 
     Counter tone_[3];
-    uint8_t toneHigh_ = 0;       // by channel bit
+    uint8_t toneHigh_ = 0;  // by channel bit
     Counter noise_;
-    bool noiseHalf_ = false;     // noise steps every second period
+    bool noiseHalf_ = false;  // noise steps every second period
     uint32_t lfsr_ = 1;
     Counter envelope_;
-    uint8_t envelopeStep_ = 0;   // 0..31 within the ramp
+    uint8_t envelopeStep_ = 0;  // 0..31 within the ramp
     bool envelopeRising_ = false;
     bool envelopeHeld_ = false;
     uint8_t envelopeLevel_ = 0;  // 0..31
 
-    int32_t fixedLevel_[3] = {};  // each channel's DAC level at its own volume
+    int32_t fixedLevel_[3] = {};   // each channel's DAC level at its own volume
     uint8_t followsEnvelope_ = 0;  // by channel bit: at the envelope's level instead
-    int32_t mixes_[8] = {};       // the output by the channels that sound, by bit
-    uint8_t heard_ = 0;          // the counters that can change the output
-    uint64_t soonest_ = 1;       // the next clock at which one of them can
+    int32_t mixes_[8] = {};        // the output by the channels that sound, by bit
+    uint8_t heard_ = 0;            // the counters that can change the output
+    uint64_t soonest_ = 1;         // the next clock at which one of them can
     int32_t output_ = 0;
 };
 

@@ -6,7 +6,8 @@
 
 namespace wavora {
 
-int32_t Vrc6::Pulse::output() const {
+int32_t Vrc6::Pulse::output() const
+{
     if (!enabled) return 0;
     const int32_t volume = control & 0x0F;
     const bool digitised = control & 0x80;
@@ -18,7 +19,8 @@ uint32_t Vrc6::dividerLength(uint16_t period) const { return uint32_t(period >> 
 
 // $x001 holds the low byte of a period, $x002 the enable bit and the high nibble.
 // Switching a channel on restarts its phase.
-void Vrc6::writePeriod(uint16_t& period, bool& enabled, uint8_t lowOrHigh, uint8_t value, bool& resetPhase) {
+void Vrc6::writePeriod(uint16_t& period, bool& enabled, uint8_t lowOrHigh, uint8_t value, bool& resetPhase)
+{
     if (lowOrHigh == 1) {
         period = uint16_t((period & 0x0F00) | value);
         return;
@@ -29,7 +31,8 @@ void Vrc6::writePeriod(uint16_t& period, bool& enabled, uint8_t lowOrHigh, uint8
     enabled = on;
 }
 
-void Vrc6::write(uint16_t address, uint8_t value) {
+void Vrc6::write(uint16_t address, uint8_t value)
+{
     const unsigned unit = address >> 12;
     const uint8_t reg = address & 0x0FFF;
     if (reg > 3) return;
@@ -68,22 +71,26 @@ void Vrc6::write(uint16_t address, uint8_t value) {
 // Steps until a pulse's output next changes: a high stretch lasts down to
 // step 0, a low one down to the duty; the digitised mode and volume 0
 // never change.
-uint32_t Vrc6::Pulse::stepsToChange() const {
+uint32_t Vrc6::Pulse::stepsToChange() const
+{
     if ((control & 0x80) || (control & 0x0F) == 0) return 0;
     const uint8_t duty = (control >> 4) & 0x07;
     return step <= duty ? step + 1u : uint32_t(step - duty);
 }
 
-uint32_t Vrc6::untilChange() const {
+uint32_t Vrc6::untilChange() const
+{
     if (halt_) return kStill;
     uint32_t next = kStill;
     for (const Pulse& p : pulse_)
-        if (p.enabled && p.stepsToChange()) next = std::min(next, p.count + (p.stepsToChange() - 1) * dividerLength(p.period));
+        if (p.enabled && p.stepsToChange())
+            next = std::min(next, p.count + (p.stepsToChange() - 1) * dividerLength(p.period));
     if (saw_.enabled) next = std::min(next, saw_.count);
     return next;
 }
 
-void Vrc6::advance(uint32_t cycles) {
+void Vrc6::advance(uint32_t cycles)
+{
     if (halt_) return;
     for (Pulse& p : pulse_) {
         if (!p.enabled) continue;

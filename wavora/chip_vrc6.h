@@ -24,20 +24,20 @@ public:
 
 private:
     struct Pulse {
-        uint8_t control = 0;   // MDDD VVVV
-        uint16_t period = 0;   // 12 bits
+        uint8_t control = 0;  // MDDD VVVV
+        uint16_t period = 0;  // 12 bits
         bool enabled = false;
-        uint8_t step = 15;     // 16-step duty counter, counts down
-        uint32_t count = 1;    // cycles to the next step
+        uint8_t step = 15;   // 16-step duty counter, counts down
+        uint32_t count = 1;  // cycles to the next step
         int32_t output() const;
         uint32_t stepsToChange() const;  // 0: none coming
     };
     struct Saw {
-        uint8_t rate = 0;      // accumulator rate, 6 bits
+        uint8_t rate = 0;  // accumulator rate, 6 bits
         uint16_t period = 0;
         bool enabled = false;
         uint8_t accumulator = 0;
-        uint8_t clocks = 0;    // divider clocks in this saw period, 0..13
+        uint8_t clocks = 0;  // divider clocks in this saw period, 0..13
         uint32_t count = 1;
         int32_t output() const { return accumulator >> 3; }
     };
@@ -48,7 +48,7 @@ private:
     Pulse pulse_[2];
     Saw saw_;
     bool halt_ = false;
-    uint8_t shift_ = 0;        // 0, 4 or 8 from $9003
+    uint8_t shift_ = 0;  // 0, 4 or 8 from $9003
 };
 
 // The chip on the player's bus and mixer (expansion bit 0).

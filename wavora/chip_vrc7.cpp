@@ -12,6 +12,7 @@ namespace wavora {
 namespace {
 
 // The built-in instruments 1-15, registers $00-$07 of each, as dumped from the chip.
+// clang-format off
 constexpr uint8_t builtInPatch[15][8] = {
     {0x03, 0x21, 0x05, 0x06, 0xE8, 0x81, 0x42, 0x27}, {0x13, 0x41, 0x14, 0x0D, 0xD8, 0xF6, 0x23, 0x12},
     {0x11, 0x11, 0x08, 0x08, 0xFA, 0xB2, 0x20, 0x12}, {0x31, 0x61, 0x0C, 0x07, 0xA8, 0x64, 0x61, 0x27},
@@ -54,6 +55,8 @@ constexpr uint16_t logSine[256] = {
     7, 7, 6, 6, 5, 5, 5, 4, 4, 4, 3, 3, 3, 2, 2, 2,
     2, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0,
 };
+// clang-format on
+// clang-format off
 constexpr uint16_t exponent[256] = {
     4096, 4085, 4074, 4063, 4052, 4041, 4030, 4019, 4008, 3997, 3987, 3976, 3965, 3954, 3944, 3933,
     3922, 3912, 3901, 3891, 3880, 3870, 3859, 3849, 3838, 3828, 3818, 3807, 3797, 3787, 3776, 3766,
@@ -72,6 +75,7 @@ constexpr uint16_t exponent[256] = {
     2233, 2227, 2221, 2215, 2209, 2203, 2197, 2191, 2186, 2180, 2174, 2168, 2162, 2156, 2150, 2144,
     2139, 2133, 2127, 2121, 2116, 2110, 2104, 2099, 2093, 2087, 2082, 2076, 2070, 2065, 2059, 2054,
 };
+// clang-format on
 
 // One envelope step (0.375 dB) is 16 units of the log domain.
 constexpr int32_t logPerStep = 16;
@@ -80,9 +84,7 @@ constexpr uint32_t maxLevel = 127u << 16;
 // Envelope steps per sample at a rate of 0..63, with 16 fraction bits:
 // four steps per 2^15 samples at rate 4, doubling every four rates, the
 // low two bits adding quarters.
-constexpr uint32_t rateIncrement(uint32_t rate) {
-    return rate == 0 ? 0 : (4 + (rate & 3)) << ((rate >> 2) + 1);
-}
+constexpr uint32_t rateIncrement(uint32_t rate) { return rate == 0 ? 0 : (4 + (rate & 3)) << ((rate >> 2) + 1); }
 
 // The amplitude of a total attenuation (in 1/256 octave): audible below 13
 // octaves, and 0 up to twice that, so that a wave entry plus an operator's
@@ -90,7 +92,8 @@ constexpr uint32_t rateIncrement(uint32_t rate) {
 // negated, for the negative half of the wave.
 constexpr int32_t audibleLog = 13 * 256;
 constexpr int32_t negativeHalf = 2 * audibleLog;
-constexpr std::array<int16_t, 2 * negativeHalf> makeAmplitude() {
+constexpr std::array<int16_t, 2 * negativeHalf> makeAmplitude()
+{
     std::array<int16_t, 2 * negativeHalf> table{};
     for (int32_t total = 0; total < audibleLog; ++total) {
         const int16_t amplitude = int16_t(exponent[total & 255] >> (total >> 8));
@@ -101,7 +104,8 @@ constexpr std::array<int16_t, 2 * negativeHalf> makeAmplitude() {
 }
 constexpr std::array<int16_t, 2 * negativeHalf> amplitudeOf = makeAmplitude();
 // Half of each (rounded down): a modulator's swing of its carrier's phase.
-constexpr std::array<int16_t, 2 * negativeHalf> makeHalfAmplitude() {
+constexpr std::array<int16_t, 2 * negativeHalf> makeHalfAmplitude()
+{
     std::array<int16_t, 2 * negativeHalf> table{};
     for (size_t i = 0; i < table.size(); ++i) table[i] = int16_t(amplitudeOf[i] >> 1);
     return table;
@@ -112,12 +116,14 @@ static_assert(amplitudeOf[audibleLog - 1] == 0, "the last audible entry is alrea
 // The sine's attenuation over a whole 10-bit wave index, folded out of the
 // quarter table once, with negativeHalf added in the negative half. The
 // half wave has the negative half silent instead.
-constexpr std::array<uint16_t, 1024> makeWave(bool halfWave) {
+constexpr std::array<uint16_t, 1024> makeWave(bool halfWave)
+{
     std::array<uint16_t, 1024> table{};
     for (uint32_t index = 0; index < 1024; ++index) {
         const uint32_t quarter = (index & 256) ? 255 - (index & 255) : index & 255;
         const bool negative = index & 512;
-        table[index] = uint16_t(negative ? (halfWave ? audibleLog - 1 : negativeHalf + logSine[quarter]) : logSine[quarter]);
+        table[index] =
+            uint16_t(negative ? (halfWave ? audibleLog - 1 : negativeHalf + logSine[quarter]) : logSine[quarter]);
     }
     return table;
 }
@@ -127,13 +133,15 @@ constexpr std::array<uint16_t, 1024> halfSine = makeWave(true);
 // One operator's output for a 10-bit wave index (higher bits ignored) and
 // an attenuation in log units below audibleLog.
 inline int32_t operatorOutput(const uint16_t* wave, uint32_t index, size_t attenuation,
-                              const std::array<int16_t, 2 * negativeHalf>& amplitude = amplitudeOf) {
+                              const std::array<int16_t, 2 * negativeHalf>& amplitude = amplitudeOf)
+{
     return amplitude[size_t{wave[index & 1023]} + attenuation];
 }
 
 // Tremolo at sample `count`: a 210-step triangle, one step per 64 samples
 // (3.7 Hz), down to 13 envelope steps (4.9 dB).
-constexpr int32_t tremoloAt(uint32_t count) {
+constexpr int32_t tremoloAt(uint32_t count)
+{
     const uint32_t position = (count >> 6) % 210;
     return int32_t(position < 105 ? position : 209 - position) >> 3;
 }
@@ -144,9 +152,12 @@ constexpr unsigned phaseShift = 12;
 }  // namespace
 
 Vrc7::Vrc7(double cpuHz)
-    : cyclesPerSample_(uint32_t(std::lround(cpuHz / chipHz * 65536.0))), untilSample_(cyclesPerSample_) {}
+    : cyclesPerSample_(uint32_t(std::lround(cpuHz / chipHz * 65536.0))), untilSample_(cyclesPerSample_)
+{
+}
 
-void Vrc7::write(uint16_t address, uint8_t value) {
+void Vrc7::write(uint16_t address, uint8_t value)
+{
     if (address == 0x9010)
         select_ = value;
     else if (address == 0x9030)
@@ -155,7 +166,8 @@ void Vrc7::write(uint16_t address, uint8_t value) {
 
 // Registers beyond $00-$07, $10-$15, $20-$25, $30-$35 do nothing (the test
 // register $0F among them).
-void Vrc7::writeRegister(uint8_t reg, uint8_t value) {
+void Vrc7::writeRegister(uint8_t reg, uint8_t value)
+{
     const bool used = reg < 0x08 || ((reg & 0x0F) < 6 && reg >= 0x10 && reg < 0x36);
     if (!used) return;
     regs_[reg] = value;
@@ -169,7 +181,8 @@ void Vrc7::writeRegister(uint8_t reg, uint8_t value) {
     if (reg >= 0x20 && reg < 0x26 && key != channels_[channel].key) keyChange(channel, key);
 }
 
-const uint8_t* Vrc7::patch(int channel) const {
+const uint8_t* Vrc7::patch(int channel) const
+{
     const unsigned instrument = regs_[0x30 + channel] >> 4;
     return instrument == 0 ? regs_ : builtInPatch[instrument - 1];
 }
@@ -177,7 +190,8 @@ const uint8_t* Vrc7::patch(int channel) const {
 // A new note restarts both phases and attacks from the current level. At
 // key-off the carrier releases; a modulator of a sustained instrument keeps
 // sustaining.
-void Vrc7::keyChange(int channel, bool on) {
+void Vrc7::keyChange(int channel, bool on)
+{
     settle(channel);
     Channel& ch = channels_[channel];
     ch.key = on;
@@ -197,7 +211,8 @@ void Vrc7::keyChange(int channel, bool on) {
 }
 
 // Works out a channel's operator settings from its registers and patch.
-void Vrc7::settle(int channel) {
+void Vrc7::settle(int channel)
+{
     Channel& ch = channels_[channel];
     if (!ch.stale) return;
     ch.stale = false;
@@ -235,14 +250,16 @@ void Vrc7::settle(int channel) {
     }
 }
 
-uint32_t Vrc7::untilChange() const {
+uint32_t Vrc7::untilChange() const
+{
     if (audible_ == 0) return silentStretch;
     return std::max<uint32_t>(1, (untilSample_ + 0xFFFF) >> 16);
 }
 
 // Makes the samples due in `cycles`; more than one only while silent, when
 // the samples before the last change nothing but the oscillators' count.
-void Vrc7::advance(uint32_t cycles) {
+void Vrc7::advance(uint32_t cycles)
+{
     const uint64_t elapsed = uint64_t(cycles) << 16;
     if (elapsed < untilSample_) {
         untilSample_ -= uint32_t(elapsed);
@@ -254,7 +271,8 @@ void Vrc7::advance(uint32_t cycles) {
     render(&output_, 1);
 }
 
-void Vrc7::render(int32_t* out, uint32_t count) {
+void Vrc7::render(int32_t* out, uint32_t count)
+{
     std::fill(out, out + count, 0);
     while (count > 0) {
         // Vibrato holds for 1024 samples, tremolo for 64: a channel with
@@ -282,7 +300,8 @@ void Vrc7::render(int32_t* out, uint32_t count) {
     }
 }
 
-void Vrc7::setIncrements(Channel& ch, int32_t vibratoStep) {
+void Vrc7::setIncrements(Channel& ch, int32_t vibratoStep)
+{
     ch.incrementsAt = vibratoStep;
     const int32_t vibrato = int32_t(ch.fnumber) * vibratoStep >> 8;
     for (Operator& op : ch.op) {
@@ -291,7 +310,8 @@ void Vrc7::setIncrements(Channel& ch, int32_t vibratoStep) {
     }
 }
 
-inline void Vrc7::Operator::runEnvelope() {
+inline void Vrc7::Operator::runEnvelope()
+{
     switch (stage) {
     case Stage::Attack:
         if (set.instantAttack) {
@@ -318,7 +338,8 @@ inline void Vrc7::Operator::runEnvelope() {
 // the whole attenuation as they are: the samples that can be made with
 // one attenuation. A stage's end and the limits of the level fall on
 // whole steps, so only the attack needs running step by step.
-uint32_t Vrc7::Operator::steadyFor(uint32_t limit) const {
+uint32_t Vrc7::Operator::steadyFor(uint32_t limit) const
+{
     uint32_t increment = 0;
     switch (stage) {
     case Stage::Attack: {
@@ -345,7 +366,8 @@ uint32_t Vrc7::Operator::steadyFor(uint32_t limit) const {
 }
 
 // Takes `count` envelope steps that steadyFor allowed.
-void Vrc7::Operator::runSteady(uint32_t count) {
+void Vrc7::Operator::runSteady(uint32_t count)
+{
     switch (stage) {
     case Stage::Attack:
         if (set.attack == 0) return;
@@ -373,14 +395,15 @@ struct Voice {
 // modulator's last two outputs; the modulator swings the carrier by up to
 // 4 pi. Without feedback the samples do not wait on one another.
 template <bool feedback>
-void runVoice(Voice& v, int32_t* out, uint32_t count, size_t modAttenuation, size_t carAttenuation) {
+void runVoice(Voice& v, int32_t* out, uint32_t count, size_t modAttenuation, size_t carAttenuation)
+{
     uint32_t modPhase = v.modPhase, carPhase = v.carPhase;
     int32_t last = v.last, before = v.before;
     for (int32_t* end = out + count; out != end; ++out) {
         int32_t swing;
         if (feedback) {
-            const int32_t modOut = operatorOutput(v.modWave, (modPhase >> 22) + uint32_t((last + before) >> v.feedbackShift),
-                                                  modAttenuation);
+            const int32_t modOut = operatorOutput(
+                v.modWave, (modPhase >> 22) + uint32_t((last + before) >> v.feedbackShift), modAttenuation);
             before = last;
             last = modOut;
             swing = modOut >> 1;
@@ -407,11 +430,19 @@ void runVoice(Voice& v, int32_t* out, uint32_t count, size_t modAttenuation, siz
 // Adds the channel's next `count` samples to `out`. Returns false when the
 // carrier is fully released: the channel is off after the sample that
 // took it there.
-bool Vrc7::renderChannel(Channel& ch, int32_t* out, uint32_t count, int32_t tremolo) {
+bool Vrc7::renderChannel(Channel& ch, int32_t* out, uint32_t count, int32_t tremolo)
+{
     Operator& mod = ch.op[0];
     Operator& car = ch.op[1];
-    Voice voice{(mod.set.halfWave ? halfSine : fullSine).data(), (car.set.halfWave ? halfSine : fullSine).data(),
-                mod.phase, car.phase, mod.increment, car.increment, ch.feedback[0], ch.feedback[1], ch.feedbackShift};
+    Voice voice{(mod.set.halfWave ? halfSine : fullSine).data(),
+                (car.set.halfWave ? halfSine : fullSine).data(),
+                mod.phase,
+                car.phase,
+                mod.increment,
+                car.increment,
+                ch.feedback[0],
+                ch.feedback[1],
+                ch.feedbackShift};
     auto attenuation = [tremolo](const Operator& op) {
         const int32_t steps = int32_t(op.level >> 16) + op.set.attenuation + (op.set.tremolo ? tremolo : 0);
         return size_t(std::min(steps * logPerStep, audibleLog - 1));
@@ -448,7 +479,9 @@ constexpr float kVrc7Step = 0.1494f * 1.5f / 8192;
 class Vrc7Chip : public SoundChip {
 public:
     explicit Vrc7Chip(const ChipContext& context)
-        : cpuHz_(context.cpuHz), core_(cpuHz_), line_(context.mixer.addSampledLine(kVrc7Step, core_.period())),
+        : cpuHz_(context.cpuHz),
+          core_(cpuHz_),
+          line_(context.mixer.addSampledLine(kVrc7Step, core_.period())),
           nextSample_(core_.period())
     {
         context.memory.claimWrite(0x9010, 0x9010, *this, true);

@@ -40,15 +40,15 @@ private:
     enum class Stage : uint8_t { Attack, Decay, Sustain, Release };
     // What an operator's registers come to, worked out when they change.
     struct Setting {
-        uint32_t multiplier = 2;     // times two
-        int32_t attenuation = 0;     // total level or volume, and key scaling
+        uint32_t multiplier = 2;                                   // times two
+        int32_t attenuation = 0;                                   // total level or volume, and key scaling
         uint32_t attack = 0, decay = 0, sustain = 0, release = 0;  // envelope steps per sample
         uint32_t sustainLevel = 0;
         bool instantAttack = false, vibrato = false, tremolo = false, halfWave = false, sustained = false;
     };
     struct Operator {
-        uint32_t phase = 0;      // the top 10 of 32 bits index the wave
-        uint32_t increment = 0;  // phase step per sample at the current vibrato
+        uint32_t phase = 0;           // the top 10 of 32 bits index the wave
+        uint32_t increment = 0;       // phase step per sample at the current vibrato
         uint32_t level = 127u << 16;  // attenuation in 0.375 dB steps, 16 fraction bits
         Stage stage = Stage::Release;
         Setting set;
@@ -57,12 +57,12 @@ private:
         void runSteady(uint32_t count);
     };
     struct Channel {
-        Operator op[2];          // modulator, carrier
+        Operator op[2];            // modulator, carrier
         int32_t feedback[2] = {};  // the modulator's last two outputs
         uint32_t fnumber = 0, octave = 0;
         unsigned feedbackShift = 0;  // 0: no feedback
         bool key = false;
-        bool stale = true;       // registers changed since the setting was made
+        bool stale = true;                 // registers changed since the setting was made
         int32_t incrementsAt = noVibrato;  // the vibrato step the increments are for
     };
 
@@ -76,11 +76,11 @@ private:
     uint8_t regs_[0x40] = {};
     uint8_t select_ = 0;
     Channel channels_[6];
-    uint32_t cyclesPerSample_;   // CPU cycles per chip sample, 16 fraction bits
-    uint32_t untilSample_;       // the same unit
-    uint32_t sampleCount_ = 0;   // drives both low-frequency oscillators
+    uint32_t cyclesPerSample_;  // CPU cycles per chip sample, 16 fraction bits
+    uint32_t untilSample_;      // the same unit
+    uint32_t sampleCount_ = 0;  // drives both low-frequency oscillators
     int32_t output_ = 0;
-    uint32_t audible_ = 0;       // a bit per channel whose carrier is not fully released
+    uint32_t audible_ = 0;  // a bit per channel whose carrier is not fully released
 };
 
 // The chip on the player's bus and mixer (expansion bit 1).

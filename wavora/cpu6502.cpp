@@ -14,13 +14,28 @@ constexpr bool isMemoryMode(Mode mode) { return mode != Mode::Imp && mode != Mod
 unsigned writeCycles(const Opcode& entry)
 {
     switch (entry.op) {
-    case Op::STA: case Op::STX: case Op::STY: case Op::SAX: case Op::SHX: case Op::SHY: case Op::AHX: case Op::TAS:
-    case Op::PHA: case Op::PHP:
-        return 0b1;
-    case Op::ASL: case Op::LSR: case Op::ROL: case Op::ROR:
-        return entry.mode == Mode::Acc ? 0 : 0b11;
-    case Op::INC: case Op::DEC: case Op::SLO: case Op::RLA: case Op::SRE: case Op::RRA: case Op::DCP: case Op::ISC:
-        return 0b11;
+    case Op::STA:
+    case Op::STX:
+    case Op::STY:
+    case Op::SAX:
+    case Op::SHX:
+    case Op::SHY:
+    case Op::AHX:
+    case Op::TAS:
+    case Op::PHA:
+    case Op::PHP: return 0b1;
+    case Op::ASL:
+    case Op::LSR:
+    case Op::ROL:
+    case Op::ROR: return entry.mode == Mode::Acc ? 0 : 0b11;
+    case Op::INC:
+    case Op::DEC:
+    case Op::SLO:
+    case Op::RLA:
+    case Op::SRE:
+    case Op::RRA:
+    case Op::DCP:
+    case Op::ISC: return 0b11;
     case Op::JSR: return 0b110;    // the return address pushed in cycles 4 and 5 of 6
     case Op::BRK: return 0b11100;  // PC and P pushed in cycles 3 to 5 of 7
     default: return 0;
@@ -33,7 +48,8 @@ void Cpu6502::run(Cycle limit, uint16_t stopAt)
 {
     while (time < limit && !jammed && (regs.pc & 0xFFF0) != stopAt) {
         step();
-        if (time > lines.attention()) [[unlikely]] serveLines();
+        if (time > lines.attention()) [[unlikely]]
+            serveLines();
     }
 }
 
@@ -160,8 +176,7 @@ int Cpu6502::step()
     switch (entry.mode) {
     case Mode::Imp:
     case Mode::Acc:
-    case Mode::Rel:
-        break;
+    case Mode::Rel: break;
     case Mode::Imm: address = regs.pc++; break;
     case Mode::Zp: address = fetch(); break;
     case Mode::ZpX: address = static_cast<uint8_t>(fetch() + regs.x); break;
@@ -202,10 +217,22 @@ int Cpu6502::step()
         const uint8_t carryIn = regs.p & C;
         uint8_t result = 0;
         switch (kind) {
-        case Op::ASL: setFlag(C, value & 0x80); result = static_cast<uint8_t>(value << 1); break;
-        case Op::LSR: setFlag(C, value & 0x01); result = value >> 1; break;
-        case Op::ROL: setFlag(C, value & 0x80); result = static_cast<uint8_t>(value << 1 | carryIn); break;
-        default: setFlag(C, value & 0x01); result = static_cast<uint8_t>(value >> 1 | carryIn << 7); break;
+        case Op::ASL:
+            setFlag(C, value & 0x80);
+            result = static_cast<uint8_t>(value << 1);
+            break;
+        case Op::LSR:
+            setFlag(C, value & 0x01);
+            result = value >> 1;
+            break;
+        case Op::ROL:
+            setFlag(C, value & 0x80);
+            result = static_cast<uint8_t>(value << 1 | carryIn);
+            break;
+        default:
+            setFlag(C, value & 0x01);
+            result = static_cast<uint8_t>(value >> 1 | carryIn << 7);
+            break;
         }
         return result;
     };
@@ -231,19 +258,40 @@ int Cpu6502::step()
 
     Registers& r = regs;
     switch (entry.op) {
-    case Op::LDA: r.a = read(address); setNZ(r.a); break;
-    case Op::LDX: r.x = read(address); setNZ(r.x); break;
-    case Op::LDY: r.y = read(address); setNZ(r.y); break;
-    case Op::LAX: r.a = r.x = read(address); setNZ(r.a); break;
+    case Op::LDA:
+        r.a = read(address);
+        setNZ(r.a);
+        break;
+    case Op::LDX:
+        r.x = read(address);
+        setNZ(r.x);
+        break;
+    case Op::LDY:
+        r.y = read(address);
+        setNZ(r.y);
+        break;
+    case Op::LAX:
+        r.a = r.x = read(address);
+        setNZ(r.a);
+        break;
     case Op::STA: write(address, r.a); break;
     case Op::STX: write(address, r.x); break;
     case Op::STY: write(address, r.y); break;
     case Op::SAX: write(address, r.a & r.x); break;
     case Op::ADC: adc(read(address)); break;
     case Op::SBC: adc(read(address) ^ 0xFF); break;
-    case Op::AND: r.a &= read(address); setNZ(r.a); break;
-    case Op::ORA: r.a |= read(address); setNZ(r.a); break;
-    case Op::EOR: r.a ^= read(address); setNZ(r.a); break;
+    case Op::AND:
+        r.a &= read(address);
+        setNZ(r.a);
+        break;
+    case Op::ORA:
+        r.a |= read(address);
+        setNZ(r.a);
+        break;
+    case Op::EOR:
+        r.a ^= read(address);
+        setNZ(r.a);
+        break;
     case Op::CMP: compare(r.a, read(address)); break;
     case Op::CPX: compare(r.x, read(address)); break;
     case Op::CPY: compare(r.y, read(address)); break;
@@ -258,9 +306,18 @@ int Cpu6502::step()
     case Op::ROR: setNZ(shiftOperand(entry.op)); break;
     case Op::INC: setNZ(modify([](uint8_t v) { return static_cast<uint8_t>(v + 1); })); break;
     case Op::DEC: setNZ(modify([](uint8_t v) { return static_cast<uint8_t>(v - 1); })); break;
-    case Op::SLO: r.a |= shiftOperand(Op::ASL); setNZ(r.a); break;
-    case Op::RLA: r.a &= shiftOperand(Op::ROL); setNZ(r.a); break;
-    case Op::SRE: r.a ^= shiftOperand(Op::LSR); setNZ(r.a); break;
+    case Op::SLO:
+        r.a |= shiftOperand(Op::ASL);
+        setNZ(r.a);
+        break;
+    case Op::RLA:
+        r.a &= shiftOperand(Op::ROL);
+        setNZ(r.a);
+        break;
+    case Op::SRE:
+        r.a ^= shiftOperand(Op::LSR);
+        setNZ(r.a);
+        break;
     case Op::RRA: adc(shiftOperand(Op::ROR)); break;
     case Op::DCP: compare(r.a, modify([](uint8_t v) { return static_cast<uint8_t>(v - 1); })); break;
     case Op::ISC: adc(modify([](uint8_t v) { return static_cast<uint8_t>(v + 1); }) ^ 0xFF); break;
@@ -273,7 +330,10 @@ int Cpu6502::step()
     case Op::BNE: branch(!(r.p & Z), cycles); break;
     case Op::BEQ: branch(r.p & Z, cycles); break;
     case Op::JMP: r.pc = address; break;
-    case Op::JSR: pushReturnTo(r.pc); r.pc = address; break;
+    case Op::JSR:
+        pushReturnTo(r.pc);
+        r.pc = address;
+        break;
     case Op::RTS: {
         const uint8_t low = pull();
         r.pc = static_cast<uint16_t>((low | pull() << 8) + 1);
@@ -292,13 +352,34 @@ int Cpu6502::step()
     }
     case Op::PHA: push(r.a); break;
     case Op::PHP: push(r.p | B | U); break;
-    case Op::PLA: r.a = pull(); setNZ(r.a); break;
-    case Op::PLP: flagsBeforeLateI_ = r.p; r.p = static_cast<uint8_t>((pull() & ~B) | U); break;
-    case Op::TAX: r.x = r.a; setNZ(r.x); break;
-    case Op::TAY: r.y = r.a; setNZ(r.y); break;
-    case Op::TXA: r.a = r.x; setNZ(r.a); break;
-    case Op::TYA: r.a = r.y; setNZ(r.a); break;
-    case Op::TSX: r.x = r.s; setNZ(r.x); break;
+    case Op::PLA:
+        r.a = pull();
+        setNZ(r.a);
+        break;
+    case Op::PLP:
+        flagsBeforeLateI_ = r.p;
+        r.p = static_cast<uint8_t>((pull() & ~B) | U);
+        break;
+    case Op::TAX:
+        r.x = r.a;
+        setNZ(r.x);
+        break;
+    case Op::TAY:
+        r.y = r.a;
+        setNZ(r.y);
+        break;
+    case Op::TXA:
+        r.a = r.x;
+        setNZ(r.a);
+        break;
+    case Op::TYA:
+        r.a = r.y;
+        setNZ(r.a);
+        break;
+    case Op::TSX:
+        r.x = r.s;
+        setNZ(r.x);
+        break;
     case Op::TXS: r.s = r.x; break;
     case Op::INX: setNZ(++r.x); break;
     case Op::INY: setNZ(++r.y); break;
@@ -306,16 +387,31 @@ int Cpu6502::step()
     case Op::DEY: setNZ(--r.y); break;
     case Op::CLC: r.p &= ~C; break;
     case Op::SEC: r.p |= C; break;
-    case Op::CLI: flagsBeforeLateI_ = r.p; r.p &= ~I; break;
-    case Op::SEI: flagsBeforeLateI_ = r.p; r.p |= I; break;
+    case Op::CLI:
+        flagsBeforeLateI_ = r.p;
+        r.p &= ~I;
+        break;
+    case Op::SEI:
+        flagsBeforeLateI_ = r.p;
+        r.p |= I;
+        break;
     case Op::CLV: r.p &= ~V; break;
     case Op::CLD: r.p &= ~D; break;
     case Op::SED: r.p |= D; break;
     case Op::NOP:
         if (isMemoryMode(entry.mode)) read(address);  // the dummy read still reaches the bus
         break;
-    case Op::ANC: r.a &= read(address); setNZ(r.a); setFlag(C, r.a & 0x80); break;
-    case Op::ALR: r.a &= read(address); setFlag(C, r.a & 0x01); r.a >>= 1; setNZ(r.a); break;
+    case Op::ANC:
+        r.a &= read(address);
+        setNZ(r.a);
+        setFlag(C, r.a & 0x80);
+        break;
+    case Op::ALR:
+        r.a &= read(address);
+        setFlag(C, r.a & 0x01);
+        r.a >>= 1;
+        setNZ(r.a);
+        break;
     case Op::ARR:
         r.a = static_cast<uint8_t>((r.a & read(address)) >> 1 | (r.p & C) << 7);
         setNZ(r.a);
@@ -331,13 +427,25 @@ int Cpu6502::step()
         break;
     }
     // The unstable immediates: we take the forms that ignore bus noise.
-    case Op::LXA: r.a = r.x = read(address); setNZ(r.a); break;
-    case Op::XAA: r.a = r.x & read(address); setNZ(r.a); break;
-    case Op::LAS: r.a = r.x = r.s = read(address) & r.s; setNZ(r.a); break;
+    case Op::LXA:
+        r.a = r.x = read(address);
+        setNZ(r.a);
+        break;
+    case Op::XAA:
+        r.a = r.x & read(address);
+        setNZ(r.a);
+        break;
+    case Op::LAS:
+        r.a = r.x = r.s = read(address) & r.s;
+        setNZ(r.a);
+        break;
     case Op::SHX: unstableStore(r.x); break;
     case Op::SHY: unstableStore(r.y); break;
     case Op::AHX: unstableStore(r.a & r.x); break;
-    case Op::TAS: r.s = r.a & r.x; unstableStore(r.s); break;
+    case Op::TAS:
+        r.s = r.a & r.x;
+        unstableStore(r.s);
+        break;
     case Op::JAM:
         --r.pc;
         jammed = true;

@@ -26,9 +26,9 @@ public:
     static constexpr uint16_t kIrqVector = 0xFFFE;
 
     Registers regs;
-    Cycle time = 0;        // cycles executed so far
-    bool jammed = false;   // a jam opcode has stopped the CPU
-    CpuLines lines;        // the /IRQ line and the DMA source
+    Cycle time = 0;       // cycles executed so far
+    bool jammed = false;  // a jam opcode has stopped the CPU
+    CpuLines lines;       // the /IRQ line and the DMA source
 
     // Power-up registers at cycle 0.
     void powerUp()

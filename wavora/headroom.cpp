@@ -18,7 +18,12 @@ struct ChipSwing {
 // left to the soft limit); Namco 163 4 pulses whatever the channel count;
 // Sunsoft 5B three channels of 0.49.
 constexpr std::array<ChipSwing, 6> kSwings = {{
-    {0x01, 0.606f}, {0x02, 1.341f}, {0x04, 0.358f}, {0x08, 0.298f}, {0x10, 0.596f}, {0x20, 1.47f},
+    {0x01, 0.606f},
+    {0x02, 1.341f},
+    {0x04, 0.358f},
+    {0x08, 0.298f},
+    {0x10, 0.596f},
+    {0x20, 1.47f},
 }};
 
 // The mixe devices of the cartridge chips and their default levels in
@@ -30,7 +35,12 @@ struct MixDevice {
     int16_t defaultMillibels;
 };
 constexpr std::array<MixDevice, 6> kMixDevices = {{
-    {0x01, 2, 0}, {0x02, 3, 1100}, {0x04, 4, 700}, {0x08, 5, 0}, {0x10, 6, 1100}, {0x20, 7, -130},
+    {0x01, 2, 0},
+    {0x02, 3, 1100},
+    {0x04, 4, 700},
+    {0x08, 5, 0},
+    {0x10, 6, 1100},
+    {0x20, 7, -130},
 }};
 
 }  // namespace

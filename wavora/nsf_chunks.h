@@ -12,8 +12,8 @@
 namespace wavora {
 
 struct Chunk {
-    std::string_view id;    // four letters
-    const uint8_t* data;    // the payload, inside the list's bytes
+    std::string_view id;  // four letters
+    const uint8_t* data;  // the payload, inside the list's bytes
     uint32_t size;
 };
 

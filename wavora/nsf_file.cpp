@@ -71,9 +71,9 @@ bool applyMetadata(const std::vector<Chunk>& chunks, NsfFile& file)
         // a tune for the Dendy alone plays at the PAL rate.
         const uint8_t supported = regn->data[0];
         const int preferred = regn->size >= 2 ? regn->data[1] : -1;
-        const bool pal = preferred == 1 && (supported & kPalBit) ? true
+        const bool pal = preferred == 1 && (supported & kPalBit)    ? true
                          : preferred == 0 && (supported & kNtscBit) ? false
-                                                                     : !(supported & kNtscBit);
+                                                                    : !(supported & kNtscBit);
         header.regionFlags = pal ? 1 : 0;
     }
     if (const Chunk* auth = findChunk(chunks, "auth")) {

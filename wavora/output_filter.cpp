@@ -26,10 +26,7 @@ void OutputFilter::configure(int32_t rate, float scale)
 namespace {
 
 // A level rounded to the nearest 16-bit sample.
-int16_t sampleOf(float level)
-{
-    return static_cast<int16_t>(std::nearbyint(OutputFilter::softLimit(level)));
-}
+int16_t sampleOf(float level) { return static_cast<int16_t>(std::nearbyint(OutputFilter::softLimit(level))); }
 
 #if defined(__SSE2__)
 // The running sums of v's elements, in two doubling steps.

@@ -33,7 +33,7 @@ private:
 
     float coefficient_ = 0;
     float scale_ = 1;
-    float level_ = 0;                  // the last sample's level, times scale_
+    float level_ = 0;                      // the last sample's level, times scale_
     std::array<float, kRound> powers_{};   // a^(k+1)
     std::array<float, kRound> weights_{};  // scale_ / a^k
 };

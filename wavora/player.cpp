@@ -60,10 +60,7 @@ void Player::takeSettings(const Player& other)
     fadeLengthMs_ = other.fadeLengthMs_;
 }
 
-void Player::setFrequency(int32_t rate)
-{
-    rate_ = std::clamp(rate, kMinRate, kMaxRate);
-}
+void Player::setFrequency(int32_t rate) { rate_ = std::clamp(rate, kMinRate, kMaxRate); }
 
 Cycle Player::tickTime(int64_t tick) const
 {
@@ -85,10 +82,7 @@ void Player::callInit(uint8_t y)
     call(header_.initAddress);
 }
 
-void Player::playerWrite(uint16_t address, uint8_t value)
-{
-    memory_.write(address, value, cpu_.time);
-}
+void Player::playerWrite(uint16_t address, uint8_t value) { memory_.write(address, value, cpu_.time); }
 
 void Player::reset()
 {
@@ -106,8 +100,8 @@ void Player::reset()
     if (overlay_) overlay_->reset(memory_);
     if (timer_) timer_->reset();
     if (recorder_)
-        recorder_->start({static_cast<uint8_t>(songNo_), header_.region(), header_.expansion, cpuHz_,
-                          header_.playMicroseconds()});
+        recorder_->start(
+            {static_cast<uint8_t>(songNo_), header_.region(), header_.expansion, cpuHz_, header_.playMicroseconds()});
     stage_ = nmiPlay() ? Stage::FirstInit : Stage::Running;
     inNmi_ = false;
     callInit(nmiPlay() ? 0x80 : 0x00);
@@ -203,9 +197,6 @@ void Player::render(int16_t* buffer, int32_t count)
     sampleCount_ += count;
 }
 
-std::vector<uint8_t> Player::nsdLog() const
-{
-    return recorder_ ? recorder_->bytes() : std::vector<uint8_t>{};
-}
+std::vector<uint8_t> Player::nsdLog() const { return recorder_ ? recorder_->bytes() : std::vector<uint8_t>{}; }
 
 }  // namespace wavora

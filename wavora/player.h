@@ -102,7 +102,7 @@ private:
     int64_t tick_ = 0;
     Cycle nextTick_ = kNever;
     Stage stage_ = Stage::Running;
-    bool inNmi_ = false;                     // PLAY runs from the NMI
+    bool inNmi_ = false;                   // PLAY runs from the NMI
     Cpu6502::Registers savedRegisters_{};  // A, X and Y as the NMI found them
     int32_t fadeStartMs_ = -1;
     int32_t fadeLengthMs_ = 0;

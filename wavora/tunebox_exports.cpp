@@ -24,10 +24,7 @@ TUNEBOX_HANDLE open(const void* image, uint32_t length, const int32_t* syncType)
 
 }  // namespace
 
-TUNEBOX_API TUNEBOX_HANDLE TUNEBOX_Load(const void* image, uint32_t length)
-{
-    return open(image, length, nullptr);
-}
+TUNEBOX_API TUNEBOX_HANDLE TUNEBOX_Load(const void* image, uint32_t length) { return open(image, length, nullptr); }
 
 TUNEBOX_API TUNEBOX_HANDLE TUNEBOX_StartNSD(const void* image, uint32_t length, int32_t syncType)
 {
@@ -74,7 +71,4 @@ TUNEBOX_API void TUNEBOX_OutputNSD(TUNEBOX_HANDLE handle, TUNEBOX_WRITE write)
     }
 }
 
-TUNEBOX_API void TUNEBOX_Terminate(TUNEBOX_HANDLE handle)
-{
-    delete handle;
-}
+TUNEBOX_API void TUNEBOX_Terminate(TUNEBOX_HANDLE handle) { delete handle; }

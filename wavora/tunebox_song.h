@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-#include "player.h"
 #include <wavora/tunebox.h>
+#include "player.h"
 
 namespace wavora {
 

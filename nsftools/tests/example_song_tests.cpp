@@ -13,7 +13,8 @@ namespace {
 
 const std::string song = kit::readFile(kit::sourcePath("examples/nsfwave/song.nsf"));
 
-kit::Result run(const std::string& program, std::vector<std::string> args) {
+kit::Result run(const std::string& program, std::vector<std::string> args)
+{
     kit::Run r;
     r.args = std::move(args);
     r.files = {{"song.nsf", song}};
@@ -21,7 +22,8 @@ kit::Result run(const std::string& program, std::vector<std::string> args) {
 }
 
 // The largest sample magnitude of the WAV samples from `from` to `to` seconds.
-int peak(const std::string& wav, uint32_t rate, double from, double to) {
+int peak(const std::string& wav, uint32_t rate, double from, double to)
+{
     int most = 0;
     const size_t first = 46 + 2 * static_cast<size_t>(from * rate), last = 46 + 2 * static_cast<size_t>(to * rate);
     for (size_t at = first; at + 1 < wav.size() && at < last; at += 2) {
@@ -46,7 +48,8 @@ struct NsdLog {
     std::vector<std::vector<Write>> groups;
 };
 
-NsdLog readNsd(const std::string& bytes) {
+NsdLog readNsd(const std::string& bytes)
+{
     NsdLog log;
     const wavora::test::NsdLog read = wavora::test::readNsd(bytes);
     if (read.tag != "NSD\x1A") return log;
@@ -55,13 +58,15 @@ NsdLog readNsd(const std::string& bytes) {
     log.period = read.playMicroseconds;
     log.groups.resize(read.sync == 0 ? 1 : read.span);
     for (const wavora::test::NsdWrite& w : read.writes)
-        log.groups[read.sync == 0 ? 0 : size_t(w.when)].push_back({w.address, w.value, read.sync == 0 ? uint64_t(w.when) : 0});
+        log.groups[read.sync == 0 ? 0 : size_t(w.when)].push_back(
+            {w.address, w.value, read.sync == 0 ? uint64_t(w.when) : 0});
     return log;
 }
 
 // What the example's driver writes: INIT, then the first four play calls of
 // song 1 (noise, triangle, pulse 2, pulse 1 in that order, then the volume
 // decays).
+// clang-format off
 const std::vector<std::vector<Write>> driverWrites = {
     {{0x4015, 0x0F, 0}, {0x4017, 0x40, 0}, {0x4001, 0x08, 0}, {0x4005, 0x08, 0}},
     {{0x400E, 0x0E, 0}, {0x400C, 0x3F, 0}, {0x400F, 0x08, 0}, {0x400C, 0x3E, 0}, {0x4008, 0xFF, 0},
@@ -71,10 +76,12 @@ const std::vector<std::vector<Write>> driverWrites = {
     {{0x400C, 0x3C, 0}},
     {{0x400C, 0x3B, 0}, {0x4000, 0xBB, 0}},
 };
+// clang-format on
 
 }  // namespace
 
-TEST(ExampleSong, RebuildsFromItsSource) {
+TEST(ExampleSong, RebuildsFromItsSource)
+{
     kit::TempDir dir;
     const std::string built = dir.file("song.nsf");
     const std::string command = kit::sourcePath("examples/nsfwave/build.sh") + " " + built;
@@ -82,20 +89,22 @@ TEST(ExampleSong, RebuildsFromItsSource) {
     EXPECT_EQ(kit::readFile(built), song);
 }
 
-TEST(ExampleSong, RendersToAWavOfTheStatedSize) {
+TEST(ExampleSong, RendersToAWavOfTheStatedSize)
+{
     const kit::Result r = run("nsfwave", {"-f", "22050", "-t", "2", "song.nsf"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "Finished. 00:00\n");
     ASSERT_EQ(r.written.size(), 1u);
     const std::string& wav = r.written.at("song_1.wav");
     ASSERT_EQ(wav.size(), 46u + 2 * 44100);
-    EXPECT_EQ(wav.substr(0, 46), "RIFF" + kit::le32(88238) + "WAVEfmt " + kit::le32(18) + kit::le16(1) +
-                                     kit::le16(1) + kit::le32(22050) + kit::le32(44100) + kit::le16(2) +
-                                     kit::le16(16) + kit::le16(0) + "data" + kit::le32(88200));
+    EXPECT_EQ(wav.substr(0, 46), "RIFF" + kit::le32(88238) + "WAVEfmt " + kit::le32(18) + kit::le16(1) + kit::le16(1) +
+                                     kit::le32(22050) + kit::le32(44100) + kit::le16(2) + kit::le16(16) + kit::le16(0) +
+                                     "data" + kit::le32(88200));
 }
 
 // Song 1 sounds all the way; song 2 is a short fanfare, then silence.
-TEST(ExampleSong, SoundsWhereItPlaysAndIsSilentAfterTheFanfare) {
+TEST(ExampleSong, SoundsWhereItPlaysAndIsSilentAfterTheFanfare)
+{
     const kit::Result lights = run("nsfwave", {"-f", "8000", "-t", "6", "song.nsf"});
     const std::string& wav1 = lights.written.at("song_1.wav");
     for (int second = 0; second < 6; ++second) EXPECT_GT(peak(wav1, 8000, second, second + 1), 2000) << second;
@@ -105,7 +114,8 @@ TEST(ExampleSong, SoundsWhereItPlaysAndIsSilentAfterTheFanfare) {
     EXPECT_LT(peak(wav2, 8000, 2.0, 3.0), 32);
 }
 
-TEST(ExampleSong, LogIsTheSameOnEveryRun) {
+TEST(ExampleSong, LogIsTheSameOnEveryRun)
+{
     for (const char* sync : {"0", "1"}) {
         const kit::Result first = run("nsflog", {"-s", sync, "-t", "3", "-o", "song.nsd", "song.nsf"});
         const kit::Result second = run("nsflog", {"-s", sync, "-t", "3", "-o", "song.nsd", "song.nsf"});
@@ -118,7 +128,8 @@ TEST(ExampleSong, LogIsTheSameOnEveryRun) {
 
 // Both sync types hold the driver's own writes in order; with cpu sync, INIT's
 // writes come before the first play period and the rest after it.
-TEST(ExampleSong, LogHoldsTheDriversWrites) {
+TEST(ExampleSong, LogHoldsTheDriversWrites)
+{
     const NsdLog vsync = readNsd(run("nsflog", {"-t", "1", "-o", "v.nsd", "song.nsf"}).written["v.nsd"]);
     EXPECT_EQ(vsync.syncType, 1);
     EXPECT_EQ(vsync.clock, 1789773u);

@@ -19,7 +19,8 @@ const std::string nsf = kit::readFile(kit::sourcePath("examples/nsfwave/song.nsf
 
 // Song 1 plays 1 s and fades for 0.5 s; song 2 states no length. The file
 // starts with song 2 and keeps the NSF's play period of 16639 us.
-std::string exampleNsfe() {
+std::string exampleNsfe()
+{
     std::string info = infoOf(nsf);
     info[9] = 1;
     return "NSFE" + chunk("INFO", info) + chunk("RATE", le16(16639)) + chunk("DATA", programOf(nsf)) +
@@ -27,33 +28,38 @@ std::string exampleNsfe() {
            chunk("tlbl", texts({"Rooftop Lights", "Fanfare"})) + chunk("NEND", "");
 }
 
-kit::Result run(const std::string& program, std::vector<std::string> args, const kit::Files& files) {
+kit::Result run(const std::string& program, std::vector<std::string> args, const kit::Files& files)
+{
     kit::Run r;
     r.args = std::move(args);
     r.files = files;
     return kit::runProgram(program, r);
 }
 
-std::vector<int16_t> samplesOf(const std::string& wav) {
+std::vector<int16_t> samplesOf(const std::string& wav)
+{
     std::vector<int16_t> out;
     for (size_t at = 46; at + 1 < wav.size(); at += 2)
         out.push_back(static_cast<int16_t>(static_cast<uint8_t>(wav[at]) | static_cast<uint8_t>(wav[at + 1]) << 8));
     return out;
 }
 
-double rms(const std::vector<int16_t>& samples, size_t from, size_t to) {
+double rms(const std::vector<int16_t>& samples, size_t from, size_t to)
+{
     double sum = 0;
     for (size_t i = from; i < to; ++i) sum += static_cast<double>(samples[i]) * samples[i];
     return std::sqrt(sum / static_cast<double>(to - from));
 }
 
-std::string wavHeader(uint32_t samples, uint32_t rate) {
+std::string wavHeader(uint32_t samples, uint32_t rate)
+{
     return "RIFF" + kit::le32(2 * samples + 38) + "WAVEfmt " + kit::le32(18) + kit::le16(1) + kit::le16(1) +
            kit::le32(rate) + kit::le32(2 * rate) + kit::le16(2) + kit::le16(16) + kit::le16(0) + "data" +
            kit::le32(2 * samples);
 }
 
-TEST(NsfeRuns, TrackLengthAndFadeMakeThePlayingTime) {
+TEST(NsfeRuns, TrackLengthAndFadeMakeThePlayingTime)
+{
     const kit::Result r = run("nsfwave", {"-f", "8000", "-n", "1", "song.nsfe"}, {{"song.nsfe", exampleNsfe()}});
     EXPECT_EQ(r.err, "Finished. 00:00\n");
     ASSERT_EQ(r.written.size(), 1u);
@@ -77,21 +83,23 @@ TEST(NsfeRuns, TrackLengthAndFadeMakeThePlayingTime) {
     for (size_t i = 11600; i < 12000; ++i) EXPECT_LE(std::abs(faded[i]), 32767 * (12000 - i) / 4000 + 1) << i;
 }
 
-TEST(NsfeRuns, StartTrackAndTracksWithoutLength) {
+TEST(NsfeRuns, StartTrackAndTracksWithoutLength)
+{
     // The file's start track is its second; it states no length: 30 s.
     const kit::Result r = run("nsfwave", {"-f", "1000", "song.nsfe"}, {{"song.nsfe", exampleNsfe()}});
     EXPECT_EQ(r.err, "Finished. 00:00\n");
     ASSERT_EQ(r.written.count("song_2.wav"), 1u);
     EXPECT_EQ(r.written.at("song_2.wav").substr(0, 46), wavHeader(30000, 1000));
     // A time given on the command line wins; the track's fade still applies.
-    const kit::Result timed =
-        run("nsfwave", {"-f", "8000", "-t", "2", "-n", "1", "-o", "t.wav", "song.nsfe"}, {{"song.nsfe", exampleNsfe()}});
+    const kit::Result timed = run("nsfwave", {"-f", "8000", "-t", "2", "-n", "1", "-o", "t.wav", "song.nsfe"},
+                                  {{"song.nsfe", exampleNsfe()}});
     const std::vector<int16_t> samples = samplesOf(timed.written.at("t.wav"));
     ASSERT_EQ(samples.size(), 16000u);
     for (size_t i = 12000; i < samples.size(); ++i) ASSERT_EQ(samples[i], 0) << i;
 }
 
-TEST(NsfeRuns, LogIsTheNsfsLog) {
+TEST(NsfeRuns, LogIsTheNsfsLog)
+{
     for (const char* sync : {"0", "1"}) {
         const kit::Result fromNsf = run("nsflog", {"-s", sync, "-t", "3", "-n", "1", "song.nsf"}, {{"song.nsf", nsf}});
         const kit::Result fromNsfe =
@@ -105,7 +113,8 @@ TEST(NsfeRuns, LogIsTheNsfsLog) {
     EXPECT_EQ(start.written.count("song_2.nsd"), 1u);
 }
 
-TEST(NsfeRuns, FilesTheLibraryCannotPlayAreTheWrongFormat) {
+TEST(NsfeRuns, FilesTheLibraryCannotPlayAreTheWrongFormat)
+{
     std::string noEnd = exampleNsfe();
     noEnd.resize(noEnd.size() - 8);
     const kit::Files files = {{"a.nsfe", noEnd}, {"b.nsf", "NSFX" + exampleNsfe().substr(4)}, {"c.nsf", "NSF"}};

@@ -21,14 +21,16 @@ const std::string usage =
     "  -o<file>         place output into the <file>\n";
 
 // The stand-in's log: two writes (and an empty one) through the write function.
-std::string expectedLog(int32_t songNo, int32_t syncType, uint32_t samples) {
+std::string expectedLog(int32_t songNo, int32_t syncType, uint32_t samples)
+{
     return "log of song " + std::to_string(songNo) + " at 48000 Hz, sync " + std::to_string(syncType) + "\n" +
            std::to_string(samples) + " samples\n";
 }
 
 // A run that plays `seconds` and writes the log to `output`.
 Case logs(std::string name, std::vector<std::string> args, kit::Files files, std::string output, int32_t songNo,
-          int32_t syncType, uint32_t seconds, uint32_t length = 200) {
+          int32_t syncType, uint32_t seconds, uint32_t length = 200)
+{
     const std::string log = expectedLog(songNo, syncType, seconds * 48000);
     const std::string wrote = "OutputNSD wrote " + std::to_string(log.find('\n') + 1) + " " +
                               std::to_string(log.size() - log.find('\n') - 1) + " 0\n";
@@ -37,11 +39,13 @@ Case logs(std::string name, std::vector<std::string> args, kit::Files files, std
                         {{output, log}, {"calls.txt", playCalls(open, songNo, 48000, "null", seconds * 48000, wrote)}});
 }
 
-Case refused(std::string name, std::vector<std::string> args, kit::Files files, std::string err) {
+Case refused(std::string name, std::vector<std::string> args, kit::Files files, std::string err)
+{
     return recordedCase(std::move(name), std::move(args), std::move(files), std::move(err), {});
 }
 
-std::vector<Case> cases() {
+std::vector<Case> cases()
+{
     return {
         // 30 x 48000 samples' worth of time: 703 calls of 2048 and one of 256.
         logs("Defaults", {"song.nsf"}, song, "song_3.nsd", 3, 1, 30),
@@ -64,7 +68,8 @@ std::vector<Case> cases() {
         refused("Missing", {"song"}, {}, "Error: File 'song' cannot open\n"),
         refused("NotAnNsf", {"song.nsf"}, {{"song.nsf", "NESN" + song3.substr(4)}},
                 "Error: File 'song.nsf' is wrong format\n"),
-        refused("ShorterThanHeader", {"song.nsf"}, {{"song.nsf", "NESM\x1A"}}, "Error: File 'song.nsf' is wrong format\n"),
+        refused("ShorterThanHeader", {"song.nsf"}, {{"song.nsf", "NESM\x1A"}},
+                "Error: File 'song.nsf' is wrong format\n"),
         refused("NegativeTime", {"-t", "-30", "song.nsf"}, song, "Error: Playing time -30 is negative\n"),
         // 89479 x 48000 is past 2^32.
         refused("TimeBeyond32Bits", {"-t", "89479", "song.nsf"}, song,
@@ -83,7 +88,8 @@ std::vector<Case> cases() {
 class NsflogCase : public testing::TestWithParam<Case> {};
 
 // Started under the real program's name, as the usage shows it.
-TEST_P(NsflogCase, WholeOutcome) {
+TEST_P(NsflogCase, WholeOutcome)
+{
     Case c = GetParam();
     c.run.argv0 = "nsflog";
     kit::checkCase(recordedProgram("nsflog"), c);

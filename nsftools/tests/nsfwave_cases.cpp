@@ -11,8 +11,8 @@ using kit::Case;
 
 namespace {
 
-const std::string song2 = nsfFile(2);         // starts with song 2
-const std::string song0 = nsfFile(0, 300);    // start song byte 0: song 1
+const std::string song2 = nsfFile(2);       // starts with song 2
+const std::string song0 = nsfFile(0, 300);  // start song byte 0: song 1
 const std::string other = nsfFile(4, 150, 'y');
 
 const std::string usage =
@@ -25,7 +25,8 @@ const std::string usage =
 
 // A run that renders `samples` at `rate` into `output`.
 Case renders(std::string name, std::vector<std::string> args, kit::Files files, std::string output, int32_t songNo,
-             uint32_t rate, uint32_t samples, uint32_t length = 200) {
+             uint32_t rate, uint32_t samples, uint32_t length = 200)
+{
     return recordedCase(std::move(name), std::move(args), std::move(files), finished,
                         {{output, expectedWav(rate, samples)},
                          {"calls.txt", playCalls("Load " + std::to_string(length), songNo, static_cast<int32_t>(rate),
@@ -33,11 +34,13 @@ Case renders(std::string name, std::vector<std::string> args, kit::Files files, 
 }
 
 // A run refused with `err` before the library is called: nothing is written.
-Case refused(std::string name, std::vector<std::string> args, kit::Files files, std::string err) {
+Case refused(std::string name, std::vector<std::string> args, kit::Files files, std::string err)
+{
     return recordedCase(std::move(name), std::move(args), std::move(files), std::move(err), {});
 }
 
-std::vector<Case> cases() {
+std::vector<Case> cases()
+{
     const kit::Files song = {{"song.nsf", song2}};
     return {
         // 44100 x 30 samples: 645 calls of 2048 and one of 2040.
@@ -52,8 +55,8 @@ std::vector<Case> cases() {
                 song, "song_1.wav", 1, 2000, 2000),
         renders("ZeroValuesMeanDefaults", {"-f", "0", "-t", "0", "-n", "0", "song.nsf"}, song, "song_2.wav", 2, 44100,
                 1323000),
-        renders("ValueWithoutDigitsIsZero", {"-f", "fast", "-tone", "-n", "x", "song.nsf"}, song, "song_2.wav", 2, 44100,
-                1323000),
+        renders("ValueWithoutDigitsIsZero", {"-f", "fast", "-tone", "-n", "x", "song.nsf"}, song, "song_2.wav", 2,
+                44100, 1323000),
         renders("BlanksSignAndTrailingText", {"-f", " +4000Hz", "-t", "\t1s", "song.nsf"}, song, "song_2.wav", 2, 4000,
                 4000),
         renders("StartSongZeroMeansOne", {"-t", "1", "-f", "1000", "tune.nsf"}, {{"tune.nsf", song0}}, "tune_1.wav", 1,
@@ -102,7 +105,8 @@ std::vector<Case> cases() {
         refused("Missing", {"song"}, {}, "Error: File 'song' cannot open\n"),
         refused("FolderIsNoFile", {"song"}, {{"song/inside", song2}}, "Error: File 'song' cannot open\n"),
         refused("MissingWithExtension", {"gone.nsf"}, song, "Error: File 'gone.nsf' cannot open\n"),
-        refused("NotAnNsf", {"song.nsf"}, {{"song.nsf", "RIFF" + song2.substr(4)}}, "Error: File 'song.nsf' is wrong format\n"),
+        refused("NotAnNsf", {"song.nsf"}, {{"song.nsf", "RIFF" + song2.substr(4)}},
+                "Error: File 'song.nsf' is wrong format\n"),
         refused("LowerCaseTag", {"song.nsf"}, {{"song.nsf", "nesm" + song2.substr(4)}},
                 "Error: File 'song.nsf' is wrong format\n"),
         refused("EmptyFile", {"song"}, {{"song.nsf", ""}}, "Error: File 'song' is wrong format\n"),
@@ -131,7 +135,8 @@ std::vector<Case> cases() {
 class NsfwaveCase : public testing::TestWithParam<Case> {};
 
 // Started under the real program's name, as the usage shows it.
-TEST_P(NsfwaveCase, WholeOutcome) {
+TEST_P(NsfwaveCase, WholeOutcome)
+{
     Case c = GetParam();
     c.run.argv0 = "nsfwave";
     kit::checkCase(recordedProgram("nsfwave"), c);
@@ -140,7 +145,8 @@ TEST_P(NsfwaveCase, WholeOutcome) {
 INSTANTIATE_TEST_SUITE_P(Nsfwave, NsfwaveCase, testing::ValuesIn(cases()), KIT_CASE_NAME);
 
 // The usage names the program as it was started.
-TEST(Nsfwave, UsageShowsFirstWord) {
+TEST(Nsfwave, UsageShowsFirstWord)
+{
     kit::Run run;
     run.argv0 = "/opt/kit/nsfwave";
     const kit::Result r = kit::runProgram(recordedProgram("nsfwave"), run);
@@ -151,7 +157,8 @@ TEST(Nsfwave, UsageShowsFirstWord) {
 
 // A file too long for the library's 32-bit length is no NSF it can play; it
 // is refused without being read (the file is sparse).
-TEST(Nsfwave, FileBeyond32BitsIsWrongFormat) {
+TEST(Nsfwave, FileBeyond32BitsIsWrongFormat)
+{
     kit::TempDir dir;
     const std::string name = dir.file("huge.nsf");
     kit::writeFile(name, song2);

@@ -25,8 +25,8 @@ std::string renderCalls(const std::string& kind, uint32_t samples);
 
 // The whole call record of a run that plays: `open` is the Load or StartNSD
 // line, `afterRender` the lines between the last render and Terminate.
-std::string playCalls(const std::string& open, int32_t songNo, int32_t rate, const std::string& kind,
-                      uint32_t samples, const std::string& afterRender = "");
+std::string playCalls(const std::string& open, int32_t songNo, int32_t rate, const std::string& kind, uint32_t samples,
+                      const std::string& afterRender = "");
 
 // A case: arguments, input files, the lines expected on standard error, the
 // files expected (calls.txt included when the library was called), and

@@ -24,7 +24,8 @@ namespace {
 class CallRecord {
 public:
     ~CallRecord() { flush(); }
-    void add(const std::string& line) {
+    void add(const std::string& line)
+    {
         if (line == pending_) {
             ++repeats_;
             return;
@@ -33,16 +34,20 @@ public:
         pending_ = line;
         repeats_ = 1;
     }
-    void flush() {
+    void flush()
+    {
         const char* name = std::getenv("TUNEBOX_CALLS");
         if (pending_.empty() || !name) return;
         if (std::FILE* f = std::fopen(name, "ab")) {
-            if (repeats_ > 1) std::fprintf(f, "%s x%d\n", pending_.c_str(), repeats_);
-            else std::fprintf(f, "%s\n", pending_.c_str());
+            if (repeats_ > 1)
+                std::fprintf(f, "%s x%d\n", pending_.c_str(), repeats_);
+            else
+                std::fprintf(f, "%s\n", pending_.c_str());
             std::fclose(f);
         }
         pending_.clear();
     }
+
 private:
     std::string pending_;
     int repeats_ = 0;
@@ -50,7 +55,8 @@ private:
 
 CallRecord record;
 
-TUNEBOX_HANDLE open(const void* image, uint32_t length, int32_t syncType) {
+TUNEBOX_HANDLE open(const void* image, uint32_t length, int32_t syncType)
+{
     if (std::getenv("TUNEBOX_REFUSE")) return nullptr;
     auto* song = new TuneboxSong;
     song->image.assign(static_cast<const char*>(image), length);
@@ -61,32 +67,38 @@ TUNEBOX_HANDLE open(const void* image, uint32_t length, int32_t syncType) {
 
 }  // namespace
 
-TUNEBOX_API TUNEBOX_HANDLE TUNEBOX_Load(const void* image, uint32_t length) {
+TUNEBOX_API TUNEBOX_HANDLE TUNEBOX_Load(const void* image, uint32_t length)
+{
     record.add("Load " + std::to_string(length));
     return open(image, length, -1);
 }
 
-TUNEBOX_API TUNEBOX_HANDLE TUNEBOX_StartNSD(const void* image, uint32_t length, int32_t syncType) {
+TUNEBOX_API TUNEBOX_HANDLE TUNEBOX_StartNSD(const void* image, uint32_t length, int32_t syncType)
+{
     record.add("StartNSD " + std::to_string(length) + " sync " + std::to_string(syncType));
     return open(image, length, syncType);
 }
 
-TUNEBOX_API void TUNEBOX_SetSongNo(TUNEBOX_HANDLE song, int32_t songNo) {
+TUNEBOX_API void TUNEBOX_SetSongNo(TUNEBOX_HANDLE song, int32_t songNo)
+{
     record.add("SetSongNo " + std::to_string(songNo));
     song->songNo = songNo;
 }
 
-TUNEBOX_API void TUNEBOX_SetFrequency(TUNEBOX_HANDLE song, int32_t rate) {
+TUNEBOX_API void TUNEBOX_SetFrequency(TUNEBOX_HANDLE song, int32_t rate)
+{
     record.add("SetFrequency " + std::to_string(rate));
     song->rate = rate;
 }
 
-TUNEBOX_API void TUNEBOX_Reset(TUNEBOX_HANDLE song) {
+TUNEBOX_API void TUNEBOX_Reset(TUNEBOX_HANDLE song)
+{
     record.add("Reset");
     song->position = 0;
 }
 
-TUNEBOX_API void TUNEBOX_Render(TUNEBOX_HANDLE song, int16_t* buffer, int32_t count) {
+TUNEBOX_API void TUNEBOX_Render(TUNEBOX_HANDLE song, int16_t* buffer, int32_t count)
+{
     record.add(std::string("Render ") + (buffer ? "buffer " : "null ") + std::to_string(count));
     for (int32_t i = 0; buffer && i < count; ++i) {
         const auto value = static_cast<uint16_t>(song->position + static_cast<uint64_t>(i));
@@ -96,7 +108,8 @@ TUNEBOX_API void TUNEBOX_Render(TUNEBOX_HANDLE song, int16_t* buffer, int32_t co
     song->position += static_cast<uint64_t>(count);
 }
 
-TUNEBOX_API void TUNEBOX_OutputNSD(TUNEBOX_HANDLE song, TUNEBOX_WRITE write) {
+TUNEBOX_API void TUNEBOX_OutputNSD(TUNEBOX_HANDLE song, TUNEBOX_WRITE write)
+{
     const std::string head = "log of song " + std::to_string(song->songNo) + " at " + std::to_string(song->rate) +
                              " Hz, sync " + std::to_string(song->syncType) + "\n";
     const std::string tail = std::to_string(song->position) + " samples\n";
@@ -106,7 +119,8 @@ TUNEBOX_API void TUNEBOX_OutputNSD(TUNEBOX_HANDLE song, TUNEBOX_WRITE write) {
                std::to_string(wrote[2]));
 }
 
-TUNEBOX_API void TUNEBOX_Terminate(TUNEBOX_HANDLE song) {
+TUNEBOX_API void TUNEBOX_Terminate(TUNEBOX_HANDLE song)
+{
     const bool kept = std::memcmp(song->caller, song->image.data(), song->image.size()) == 0;
     record.add(std::string("Terminate, image ") + (kept ? "unchanged" : "changed"));
     record.flush();

@@ -20,7 +20,10 @@ std::string song(const std::string& name)
 }
 
 struct Handle {
-    explicit Handle(const std::string& file) : bytes(file), h(TUNEBOX_Load(bytes.data(), static_cast<uint32_t>(bytes.size()))) {}
+    explicit Handle(const std::string& file)
+        : bytes(file), h(TUNEBOX_Load(bytes.data(), static_cast<uint32_t>(bytes.size())))
+    {
+    }
     ~Handle() { TUNEBOX_Terminate(h); }
     std::string bytes;
     TUNEBOX_HANDLE h;

@@ -13,7 +13,8 @@ using namespace wavora::test;
 namespace {
 
 // A saw wave 0..63, full gain, the pitch `p`.
-void play(Fds& chip, uint16_t pitch, uint8_t master = 0) {
+void play(Fds& chip, uint16_t pitch, uint8_t master = 0)
+{
     chip.write(0x4089, 0x80);
     for (int i = 0; i < 64; ++i) chip.write(uint16_t(0x4040 + i), uint8_t(i));
     chip.write(0x4089, master);
@@ -22,7 +23,8 @@ void play(Fds& chip, uint16_t pitch, uint8_t master = 0) {
     chip.write(0x4083, uint8_t(pitch >> 8));
 }
 
-std::vector<int32_t> gains(Fds& chip, uint64_t cycles, uint32_t every) {
+std::vector<int32_t> gains(Fds& chip, uint64_t cycles, uint32_t every)
+{
     return trace(chip, cycles, every, [](Fds& c) {
         bool handled = false;
         return int32_t(c.read(0x4090, handled) & 0x3F);
@@ -31,7 +33,8 @@ std::vector<int32_t> gains(Fds& chip, uint64_t cycles, uint32_t every) {
 
 }  // namespace
 
-TEST(Fds, PitchFollowsThePeriodFormula) {
+TEST(Fds, PitchFollowsThePeriodFormula)
+{
     for (uint16_t pitch : {0x0100, 0x0456, 0x0FFF, 0x0020}) {
         Fds chip;
         play(chip, pitch);
@@ -40,7 +43,8 @@ TEST(Fds, PitchFollowsThePeriodFormula) {
     }
 }
 
-TEST(Fds, WaveRamIsWritableOnlyWhileUnprotected) {
+TEST(Fds, WaveRamIsWritableOnlyWhileUnprotected)
+{
     Fds chip;
     play(chip, 0x100);
     chip.write(0x4045, 0x3F);  // protected: ignored
@@ -56,13 +60,17 @@ TEST(Fds, WaveRamIsWritableOnlyWhileUnprotected) {
     EXPECT_EQ(chip.output(), held);
 }
 
-TEST(Fds, VolumeEnvelopeTicksEvery8TimesSpeedPlusOneTimesMultiplierPlusOne) {
-    struct Row { uint8_t speed; uint8_t multiplier; };
+TEST(Fds, VolumeEnvelopeTicksEvery8TimesSpeedPlusOneTimesMultiplierPlusOne)
+{
+    struct Row {
+        uint8_t speed;
+        uint8_t multiplier;
+    };
     for (const Row& r : {Row{0, 0xE8}, Row{5, 0x10}, Row{63, 1}}) {
         Fds chip;
         play(chip, 0x100);
         chip.write(0x408A, r.multiplier);
-        chip.write(0x4080, 0x80);            // gain 0, then rising
+        chip.write(0x4080, 0x80);  // gain 0, then rising
         chip.write(0x4080, 0x40 | r.speed);
         const uint32_t period = 8u * (r.speed + 1u) * (r.multiplier + 1u);
         const auto g = gains(chip, 40ull * period, period);
@@ -75,7 +83,8 @@ TEST(Fds, VolumeEnvelopeTicksEvery8TimesSpeedPlusOneTimesMultiplierPlusOne) {
     EXPECT_EQ(peakToPeak(gains(chip, 100000, 100)), 0);
 }
 
-TEST(Fds, GainChangesWaitForWavePositionZero) {
+TEST(Fds, GainChangesWaitForWavePositionZero)
+{
     Fds chip;
     play(chip, 0x400);  // one wave cycle per 4096 cycles
     trace(chip, 4096 * 3 + 1000);
@@ -98,7 +107,7 @@ TEST(Fds, HaltedWaveSitsAtPositionZeroAndTakesGainAtOnce)
     chip.write(0x4040, 40);
     chip.write(0x4089, 0x00);
     trace(chip, 1000);
-    chip.write(0x4083, 0x84);  // halt
+    chip.write(0x4083, 0x84);                // halt
     EXPECT_EQ(chip.output(), 40 * 32 * 60);  // the first sample at gain 32
     const auto held = trace(chip, 20000, 16);
     EXPECT_EQ(peakToPeak(held), 0);
@@ -125,7 +134,8 @@ TEST(Fds, SilentStretchesRunTheWaveOnAsTickByTick)
     EXPECT_EQ(trace(whole, 20000, 16), trace(cycles, 20000, 16));
 }
 
-TEST(Fds, MasterVolume) {
+TEST(Fds, MasterVolume)
+{
     for (uint8_t master = 0; master < 4; ++master) {
         Fds chip;
         play(chip, 0x100, master);
@@ -134,9 +144,14 @@ TEST(Fds, MasterVolume) {
     }
 }
 
-TEST(Fds, ModulationCounterBendsThePitch) {
+TEST(Fds, ModulationCounterBendsThePitch)
+{
     // Counter * gain = 32 * 2: the wave step is p * (64 + 4) / 64 per tick.
-    struct Row { uint8_t counter; uint8_t gain; double ratio; };
+    struct Row {
+        uint8_t counter;
+        uint8_t gain;
+        double ratio;
+    };
     for (const Row& r : {Row{32, 2, 68.0 / 64}, Row{0x60, 2, 60.0 / 64}, Row{0, 63, 1.0}, Row{16, 16, 80.0 / 64}}) {
         Fds chip;
         play(chip, 0x200);
@@ -148,7 +163,8 @@ TEST(Fds, ModulationCounterBendsThePitch) {
     }
 }
 
-TEST(Fds, ModulationEnvelopeGlidesThePitch) {
+TEST(Fds, ModulationEnvelopeGlidesThePitch)
+{
     // Counter 32 with the mod gain rising one step per 8 * 64 * 256 cycles:
     // at gain g the wave steps p * (64 + 2 g) / 64 per tick.
     Fds chip;
@@ -167,7 +183,8 @@ TEST(Fds, ModulationEnvelopeGlidesThePitch) {
     }
 }
 
-TEST(Fds, ModulationTableStepsTheCounter) {
+TEST(Fds, ModulationTableStepsTheCounter)
+{
     // Entries +1, +2, reset, -1 in turns; mod pitch $800 steps once per two ticks.
     Fds chip;
     play(chip, 0x200);
@@ -181,8 +198,7 @@ TEST(Fds, ModulationTableStepsTheCounter) {
         return int32_t(c.read(0x4097, handled) & 0x7F);
     });
     // Each entry serves two steps: +1 +1 +2 +2 0 0 -1 -1; 62 + 2 wraps to -64.
-    const std::vector<int32_t> expected = {63, 0x40, 0x42, 0x44, 0, 0, 0x7F, 0x7E,
-                                           0x7F, 0, 2, 4, 0, 0, 0x7F, 0x7E};
+    const std::vector<int32_t> expected = {63, 0x40, 0x42, 0x44, 0, 0, 0x7F, 0x7E, 0x7F, 0, 2, 4, 0, 0, 0x7F, 0x7E};
     EXPECT_EQ(counter, expected);
 }
 
@@ -193,10 +209,16 @@ TEST(Fds, WholeStridesMatchCycleByCycle)
     // At full gain the output must also be, at every cycle, the sample at
     // the wave's position ($4040 reads it while the RAM is protected).
     using Writes = std::vector<std::pair<uint16_t, uint8_t>>;
-    struct Row { const char* what; bool fullGain; Writes writes; };
+    struct Row {
+        const char* what;
+        bool fullGain;
+        Writes writes;
+    };
     Writes runs = {{0x4089, 0x80}};  // a wave of runs of 16, 8, 4, 2 and 1 equal samples
-    for (int i = 0; i < 64; ++i) runs.push_back({uint16_t(0x4040 + i), uint8_t(i < 16 ? 9 : i < 24 ? 50 : i < 28 ? 9 : i)});
+    for (int i = 0; i < 64; ++i)
+        runs.push_back({uint16_t(0x4040 + i), uint8_t(i < 16 ? 9 : i < 24 ? 50 : i < 28 ? 9 : i)});
     runs.insert(runs.end(), {{0x4089, 0x00}, {0x4083, 0x81}, {0x4083, 0x01}});  // and back to position 0
+    // clang-format off
     const Row rows[] = {
         {"a wave of runs", true, runs},
         {"volume envelope falling", false, {{0x4080, 0x03}}},
@@ -208,6 +230,7 @@ TEST(Fds, WholeStridesMatchCycleByCycle)
         {"a step of 1 a tick", true, {{0x4082, 0x01}, {0x4083, 0x00}, {0x4084, 0x90}, {0x4085, 0x41}}},
         {"halted wave, envelopes stopped", true, {{0x4083, 0xC1}, {0x4080, 0x45}}},
     };
+    // clang-format on
     for (const Row& r : rows) {
         Fds whole, cycles;
         for (Fds* chip : {&whole, &cycles}) {
@@ -226,7 +249,8 @@ TEST(Fds, WholeStridesMatchCycleByCycle)
                 cycles.advance(1);
                 bool handled = false;
                 if (r.fullGain) {
-                    ASSERT_EQ(cycles.output(), (cycles.read(0x4040, handled) & 0x3F) * 32 * 60) << r.what << " at " << time + i;
+                    ASSERT_EQ(cycles.output(), (cycles.read(0x4040, handled) & 0x3F) * 32 * 60)
+                        << r.what << " at " << time + i;
                 }
                 if (i + 1 < n) {
                     ASSERT_EQ(cycles.output(), before) << r.what << " changed inside a stride at " << time + i;

@@ -61,7 +61,11 @@ TEST(FdsFilter, AFilteredLineActsAsTheAnalogLowPass)
     // `db` of the analog filter's, the timing within half a sample of it.
     // The rates hold a whole number of periods, and so does the stretch
     // looked at: no harmonic leaks into another's bin.
-    struct Row { int rate; double top; double db; };
+    struct Row {
+        int rate;
+        double top;
+        double db;
+    };
     for (const Row& r : {Row{44100, 15000, 0.12}, Row{22050, 0.45 * 22050, 1.0}, Row{88200, 15000, 0.1}}) {
         Mixer plain, filtered;
         const std::vector<int16_t> dry = square(plain, plain.addLine(1.0f), r.rate);
@@ -100,8 +104,7 @@ TEST(FdsFilter, TheChipsSquareLosesItsHarmonicsAsThroughA2kHzLowPass)
     // Harmonic n of a square is 1/n of the fundamental before the filter.
     for (int harmonic = 3; harmonic <= 13; harmonic += 2) {
         const double level = std::abs(bin(out, 4410, count, hz * harmonic, kRate)) * harmonic / fundamental;
-        EXPECT_NEAR(decibels(level), decibels(std::abs(lowPass(hz * harmonic, 2000.0))), 0.5)
-            << harmonic;
+        EXPECT_NEAR(decibels(level), decibels(std::abs(lowPass(hz * harmonic, 2000.0))), 0.5) << harmonic;
     }
 }
 

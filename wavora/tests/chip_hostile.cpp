@@ -15,6 +15,7 @@ using namespace wavora::test;
 namespace {
 
 // Every register range the chips answer to, as (first, last).
+// clang-format off
 constexpr uint16_t kChipRanges[][2] = {
     {0x9000, 0x9003}, {0xA000, 0xA002}, {0xB000, 0xB002},  // VRC6
     {0x9010, 0x9010}, {0x9030, 0x9030},                    // VRC7
@@ -23,6 +24,7 @@ constexpr uint16_t kChipRanges[][2] = {
     {0x4800, 0x4800}, {0xF800, 0xF800},                    // Namco 163
     {0xC000, 0xC000}, {0xE000, 0xE000},                    // Sunsoft 5B
 };
+// clang-format on
 
 // INIT and PLAY at $8000: a run of LDA #value / STA register and now and
 // then LDA register, then RTS.

@@ -12,7 +12,8 @@ using namespace wavora::test;
 
 namespace {
 
-void note(Mmc5& chip, int channel, uint8_t control, uint16_t period, uint8_t lengthIndex) {
+void note(Mmc5& chip, int channel, uint8_t control, uint16_t period, uint8_t lengthIndex)
+{
     const uint16_t base = uint16_t(0x5000 + 4 * channel);
     chip.write(0x5015, 0x03);
     chip.write(base, control);
@@ -20,13 +21,15 @@ void note(Mmc5& chip, int channel, uint8_t control, uint16_t period, uint8_t len
     chip.write(base + 3, uint8_t(lengthIndex << 3 | (period >> 8)));
 }
 
-std::vector<int32_t> pulses(Mmc5& chip, uint64_t cycles, uint32_t every = 1) {
+std::vector<int32_t> pulses(Mmc5& chip, uint64_t cycles, uint32_t every = 1)
+{
     return trace(chip, cycles, every, [](const Mmc5& c) { return c.pulseOutput(); });
 }
 
 }  // namespace
 
-TEST(Mmc5, PulsePitchFollowsThePeriodFormulaEvenBelowEight) {
+TEST(Mmc5, PulsePitchFollowsThePeriodFormulaEvenBelowEight)
+{
     for (uint16_t period : {0x1FC, 0x0A9, 0x7FF, 0x004}) {
         for (int channel : {0, 1}) {
             Mmc5 chip;
@@ -37,7 +40,8 @@ TEST(Mmc5, PulsePitchFollowsThePeriodFormulaEvenBelowEight) {
     }
 }
 
-TEST(Mmc5, LengthCounterRunsOnTheFrameClock) {
+TEST(Mmc5, LengthCounterRunsOnTheFrameClock)
+{
     // Length index 0 loads 10: the note ends on the 10th frame clock.
     Mmc5 chip;
     note(chip, 0, 0x9F, 0x100, 0);
@@ -50,7 +54,8 @@ TEST(Mmc5, LengthCounterRunsOnTheFrameClock) {
     EXPECT_EQ(peakToPeak(after), 0);
 }
 
-TEST(Mmc5, EnvelopeDecaysOneStepPerClockAtPeriodZero) {
+TEST(Mmc5, EnvelopeDecaysOneStepPerClockAtPeriodZero)
+{
     Mmc5 chip;
     note(chip, 1, 0x80, 0x040, 1);  // duty 50 %, decaying envelope of period 0
     // The top level in a quarter of each frame-clock period, away from the clocks.
@@ -64,7 +69,8 @@ TEST(Mmc5, EnvelopeDecaysOneStepPerClockAtPeriodZero) {
     EXPECT_EQ(levels, expected);
 }
 
-TEST(Mmc5, PcmTakesNonZeroWritesOnly) {
+TEST(Mmc5, PcmTakesNonZeroWritesOnly)
+{
     Mmc5 chip;
     EXPECT_EQ(chip.pcmOutput(), 0);
     chip.write(0x5011, 0xC0);
@@ -76,7 +82,8 @@ TEST(Mmc5, PcmTakesNonZeroWritesOnly) {
     EXPECT_EQ(chip.pcmOutput(), 0xC0);
 }
 
-TEST(Mmc5, PcmReadModeTakesTheBytesReadAndFlagsZeros) {
+TEST(Mmc5, PcmReadModeTakesTheBytesReadAndFlagsZeros)
+{
     Mmc5 chip;
     bool handled = false;
     auto status = [&] { return chip.read(0x5010, handled); };
@@ -106,8 +113,12 @@ TEST(Mmc5, PcmReadModeTakesTheBytesReadAndFlagsZeros) {
     EXPECT_EQ(chip.pcmOutput(), 0x60);
 }
 
-TEST(Mmc5, MultiplierGivesTheSixteenBitProduct) {
-    struct Row { uint8_t a, b; uint16_t product; };
+TEST(Mmc5, MultiplierGivesTheSixteenBitProduct)
+{
+    struct Row {
+        uint8_t a, b;
+        uint16_t product;
+    };
     for (const Row& r : {Row{0xFF, 0xFF, 0xFE01}, Row{0x12, 0x34, 0x03A8}, Row{0, 0x99, 0}, Row{1, 1, 1}}) {
         Mmc5 chip;
         chip.write(0x5205, r.a);

@@ -12,7 +12,8 @@ using namespace wavora::test;
 
 namespace {
 
-void poke(Namco163& chip, uint8_t address, std::initializer_list<uint8_t> bytes) {
+void poke(Namco163& chip, uint8_t address, std::initializer_list<uint8_t> bytes)
+{
     chip.write(0xF800, 0x80 | address);
     for (uint8_t b : bytes) chip.write(0x4800, b);
 }
@@ -21,16 +22,22 @@ void poke(Namco163& chip, uint8_t address, std::initializer_list<uint8_t> bytes)
 void squareWave(Namco163& chip) { poke(chip, 0x00, {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00}); }
 
 // Channel `n` (1..8) playing the 16-sample wave at 0 with this frequency and volume.
-void channel(Namco163& chip, int n, uint32_t frequency, uint8_t volume, uint8_t topByte) {
+void channel(Namco163& chip, int n, uint32_t frequency, uint8_t volume, uint8_t topByte)
+{
     const uint8_t base = uint8_t(0x40 + 8 * (n - 1));
-    poke(chip, base, {uint8_t(frequency), 0, uint8_t(frequency >> 8), 0, uint8_t(0xF0 | (frequency >> 16 & 3)), 0, 0,
-                      uint8_t(volume | (base == 0x78 ? topByte : 0))});
+    poke(chip, base,
+         {uint8_t(frequency), 0, uint8_t(frequency >> 8), 0, uint8_t(0xF0 | (frequency >> 16 & 3)), 0, 0,
+          uint8_t(volume | (base == 0x78 ? topByte : 0))});
 }
 
 }  // namespace
 
-TEST(Namco163, PitchFollowsThePeriodFormulaForEachChannelCount) {
-    struct Row { int channels; uint32_t frequency; };
+TEST(Namco163, PitchFollowsThePeriodFormulaForEachChannelCount)
+{
+    struct Row {
+        int channels;
+        uint32_t frequency;
+    };
     for (const Row& r : {Row{1, 0x01000}, Row{1, 0x2A000}, Row{4, 0x08000}, Row{8, 0x10000}}) {
         Namco163 chip;
         squareWave(chip);
@@ -43,7 +50,8 @@ TEST(Namco163, PitchFollowsThePeriodFormulaForEachChannelCount) {
     }
 }
 
-TEST(Namco163, ChannelsTakeTurnsAndHoldTheirValues) {
+TEST(Namco163, ChannelsTakeTurnsAndHoldTheirValues)
+{
     Namco163 chip;
     squareWave(chip);
     // Two channels holding still (frequency 0) at different volumes.
@@ -57,7 +65,8 @@ TEST(Namco163, ChannelsTakeTurnsAndHoldTheirValues) {
     EXPECT_EQ(t, expected);
 }
 
-TEST(Namco163, LongStretchesMatchSlotBySlot) {
+TEST(Namco163, LongStretchesMatchSlotBySlot)
+{
     // Four channels at different frequencies, run in one stretch and in
     // single slots: the same phases and the same output.
     auto setUp = [](Namco163& chip) {
@@ -81,7 +90,8 @@ TEST(Namco163, LongStretchesMatchSlotBySlot) {
     }
 }
 
-TEST(Namco163, PortAutoIncrementsAndStopsAtTheTop) {
+TEST(Namco163, PortAutoIncrementsAndStopsAtTheTop)
+{
     Namco163 chip;
     poke(chip, 0x7D, {1, 2, 3, 4});  // the last write lands on $7F again
     chip.write(0xF800, 0xFD);
@@ -99,7 +109,8 @@ TEST(Namco163, PortAutoIncrementsAndStopsAtTheTop) {
     EXPECT_FALSE(handled);
 }
 
-TEST(Namco163, SilentWithVolumeZero) {
+TEST(Namco163, SilentWithVolumeZero)
+{
     Namco163 chip;
     squareWave(chip);
     channel(chip, 8, 0x10000, 0, 0x70);
@@ -117,7 +128,8 @@ struct SlotBySlot {
     unsigned slot = 0;
     int32_t held[8] = {};
     unsigned active() const { return ((ram[0x7F] >> 4) & 7) + 1; }
-    void runSlot() {
+    void runSlot()
+    {
         if (slot >= active()) slot = 0;
         uint8_t* r = ram + 0x78 - 8 * slot;
         const uint32_t limit = (256u - (r[4] & 0xFC)) << 16;
@@ -130,7 +142,8 @@ struct SlotBySlot {
         held[slot] = (((ram[index >> 1] >> ((index & 1) * 4)) & 0x0F) - 8) * (r[7] & 0x0F);
         slot = (slot + 1) % active();
     }
-    int32_t output() const {
+    int32_t output() const
+    {
         int32_t sum = 0;
         for (unsigned s = 0; s < active(); ++s) sum += held[s];
         return sum;
@@ -144,8 +157,12 @@ struct SlotBySlot {
 // count of channels: after every slot the core's output is the slot-by-slot
 // model's, and so are the phases read back. (The waves lie apart from the
 // registers of the active channels.)
-TEST(Namco163, MatchesTheChipRunSlotBySlotAcrossWrites) {
-    struct Write { uint8_t address, value; };
+TEST(Namco163, MatchesTheChipRunSlotBySlotAcrossWrites)
+{
+    struct Write {
+        uint8_t address, value;
+    };
+    // clang-format off
     const std::vector<std::vector<Write>> stretches = {
         // A sawtooth of 32 samples at 0 for channels 8 and 6, a short
         // square of 4 at nibble 64 for channel 7; three channels.
@@ -161,6 +178,7 @@ TEST(Namco163, MatchesTheChipRunSlotBySlotAcrossWrites) {
         {{0x7F, 0x0F}},                // one channel again
         {{0x7C, 0x80}, {0x7D, 0x70}},  // a 128-sample wave, its phase written past the start
     };
+    // clang-format on
     Namco163 chip;
     SlotBySlot model;
     bool handled = false;

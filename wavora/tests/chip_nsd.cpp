@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <wavora/tunebox.h>
 #include "kit_harness.h"
 #include "nsd_reader.h"
-#include <wavora/tunebox.h>
 
 namespace {
 
@@ -27,7 +27,10 @@ struct Write {
     bool operator==(const Write&) const = default;
 };
 
-std::string songImage(const std::string& name) { return kit::readFile(std::string(WAVORA_NSF_DIR) + "/" + name + ".nsf"); }
+std::string songImage(const std::string& name)
+{
+    return kit::readFile(std::string(WAVORA_NSF_DIR) + "/" + name + ".nsf");
+}
 
 std::vector<uint8_t> recordLog(const std::string& image, int sync, int seconds)
 {
@@ -108,6 +111,7 @@ std::vector<Write> fdsInit(const std::string& image)
 
 TEST(ChipNsd, VsyncLogsHoldEveryWriteOfTheDriverAndOfInit)
 {
+    // clang-format off
     const std::vector<Song> songs = {
         {"chip_vrc6", 8, {{0, 0x9003, 0x00}}},
         {"chip_vrc7", 13, {}},
@@ -122,6 +126,7 @@ TEST(ChipNsd, VsyncLogsHoldEveryWriteOfTheDriverAndOfInit)
         {"chip_s5b", 11, {}},
         {"chip_two", 6, {}},
     };
+    // clang-format on
     for (const Song& song : songs) {
         const std::string image = songImage(song.name);
         std::vector<Write> expected = std::string(song.name) == "chip_fds" ? fdsInit(image) : song.init;
@@ -129,7 +134,8 @@ TEST(ChipNsd, VsyncLogsHoldEveryWriteOfTheDriverAndOfInit)
         expected.insert(expected.end(), driver.begin(), driver.end());
         const std::vector<Write> log = readLog(recordLog(image, 1, song.seconds));
         EXPECT_EQ(log, expected) << song.name;
-        const long chipWrites = std::count_if(log.begin(), log.end(), [](const Write& w) { return w.address > 0x4017; });
+        const long chipWrites =
+            std::count_if(log.begin(), log.end(), [](const Write& w) { return w.address > 0x4017; });
         EXPECT_GE(chipWrites, 20) << song.name;
     }
 }
@@ -159,8 +165,10 @@ TEST(ChipNsd, TheExampleSongPlaysOnTheVrc6)
     const std::string image = kit::readFile(kit::sourcePath("examples/wavora-chips/lights_vrc6.nsf"));
     ASSERT_EQ(uint8_t(image.at(0x7B)), 0x01);
     const std::vector<Write> log = readLog(recordLog(image, 1, 10));
-    const long vrc6 = std::count_if(log.begin(), log.end(), [](const Write& w) { return w.address >= 0x9000 && w.address <= 0xB002; });
-    const long noise = std::count_if(log.begin(), log.end(), [](const Write& w) { return w.address >= 0x400C && w.address <= 0x400F; });
+    const long vrc6 = std::count_if(log.begin(), log.end(),
+                                    [](const Write& w) { return w.address >= 0x9000 && w.address <= 0xB002; });
+    const long noise = std::count_if(log.begin(), log.end(),
+                                     [](const Write& w) { return w.address >= 0x400C && w.address <= 0x400F; });
     EXPECT_GT(vrc6, 200);
     EXPECT_GT(noise, 50);
     TUNEBOX_HANDLE song = TUNEBOX_Load(image.data(), uint32_t(image.size()));

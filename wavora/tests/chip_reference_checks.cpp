@@ -31,25 +31,28 @@ struct Pair {
 struct Song {
     const char* name;
     double seconds;
-    std::vector<int> pitched;   // steady notes with a pitch
-    int slots;                  // steady-note slots before the phrase
-    std::vector<int> skipped;   // slots the reference does not play
+    std::vector<int> pitched;  // steady notes with a pitch
+    int slots;                 // steady-note slots before the phrase
+    std::vector<int> skipped;  // slots the reference does not play
 };
 
+// clang-format off
 const std::vector<Song> kSongs = {
     {"chip_vrc6", 7.6, {1, 2, 3}, 4, {}},
     // The reference plays neither the 5B noise nor its envelope.
     {"chip_s5b", 10.6, {1, 2, 3}, 6, {4, 5}},
     {"chip_n163", 16.6, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 10, {}},
 };
+// clang-format on
 
 const Pair& rendered(const Song& song)
 {
     static std::map<std::string, Pair> cache;
     auto it = cache.find(song.name);
     if (it == cache.end())
-        it = cache.emplace(song.name, Pair{heard(renderChipSong(song.name, song.seconds)),
-                                           heard(referenceRender(song.name, song.seconds))})
+        it = cache
+                 .emplace(song.name, Pair{heard(renderChipSong(song.name, song.seconds)),
+                                          heard(referenceRender(song.name, song.seconds))})
                  .first;
     return it->second;
 }
@@ -93,9 +96,12 @@ TEST(ChipReference, SoundingAndSilentStretchesAgree)
     for (const Song& song : kSongs) {
         const std::vector<Block> b = blocks(song, rendered(song));
         double loudestOurs = 0, loudestTheirs = 0;
-        for (const Block& x : b) loudestOurs = std::max(loudestOurs, x.ours), loudestTheirs = std::max(loudestTheirs, x.theirs);
+        for (const Block& x : b)
+            loudestOurs = std::max(loudestOurs, x.ours), loudestTheirs = std::max(loudestTheirs, x.theirs);
         for (size_t i = 1; i + 1 < b.size(); ++i) {
-            auto sounds = [&](size_t j, bool ours) { return (ours ? b[j].ours / loudestOurs : b[j].theirs / loudestTheirs) > 0.01; };
+            auto sounds = [&](size_t j, bool ours) {
+                return (ours ? b[j].ours / loudestOurs : b[j].theirs / loudestTheirs) > 0.01;
+            };
             // Blocks next to a change may straddle it.
             if (sounds(i - 1, false) != sounds(i, false) || sounds(i + 1, false) != sounds(i, false)) continue;
             EXPECT_EQ(sounds(i, true), sounds(i, false)) << song.name << " block " << i << " of slot " << b[i].slot;
@@ -115,7 +121,8 @@ TEST(ChipReference, LoudnessEnvelopeFollowsTheReference)
         double loudest = 0;
         for (const Block& x : b) loudest = std::max(loudest, x.theirs);
         auto steady = [&](size_t i) {
-            return i > 0 && i + 1 < b.size() && std::min({b[i - 1].theirs, b[i].theirs, b[i + 1].theirs}) > 0.05 * loudest &&
+            return i > 0 && i + 1 < b.size() &&
+                   std::min({b[i - 1].theirs, b[i].theirs, b[i + 1].theirs}) > 0.05 * loudest &&
                    b[i - 1].slot == b[i].slot && b[i + 1].slot == b[i].slot;
         };
         std::vector<double> differences;
@@ -142,11 +149,16 @@ TEST(ChipReference, ChipsStandToTheNesPulseAsInTheReference)
     // Fundamentals of 440 Hz notes against the NES pulse note (same pitch,
     // so no filter stands between). The Namco chip is left out: we follow
     // the hardware's 12 dB over a pulse, where the reference gives about 4.5.
-    struct Row { const char* song; int slot; double hz; };
+    struct Row {
+        const char* song;
+        int slot;
+        double hz;
+    };
     const double pulseHz = kCpuHz / (16 * 254);
     for (const Row& r : {Row{"chip_vrc6", 1, pulseHz}, Row{"chip_vrc6", 3, kCpuHz / (14 * 290)},
                          Row{"chip_s5b", 1, kCpuHz / (32 * 127)}}) {
-        const Song& song = *std::find_if(kSongs.begin(), kSongs.end(), [&](const Song& s) { return r.song == std::string(s.name); });
+        const Song& song =
+            *std::find_if(kSongs.begin(), kSongs.end(), [&](const Song& s) { return r.song == std::string(s.name); });
         const Pair& p = rendered(song);
         auto ratio = [&](const Samples& s) {
             return decibels(toneLevel(s, noteBody(r.slot), r.hz) / toneLevel(s, noteBody(0), pulseHz));

@@ -3,8 +3,8 @@
 // fCPU / (512 P) as a saw, the noise, and the write gate in $C000.
 #include "../chip_s5b.h"
 
-#include <cmath>
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include "chip_trace.h"
 
@@ -13,15 +13,20 @@ using namespace wavora::test;
 
 namespace {
 
-void set(Sunsoft5b& chip, uint8_t reg, uint8_t value) {
+void set(Sunsoft5b& chip, uint8_t reg, uint8_t value)
+{
     chip.write(0xC000, reg);
     chip.write(0xE000, value);
 }
 
 }  // namespace
 
-TEST(Sunsoft5b, TonePitchFollowsThePeriodFormula) {
-    struct Row { int channel; uint16_t period; };
+TEST(Sunsoft5b, TonePitchFollowsThePeriodFormula)
+{
+    struct Row {
+        int channel;
+        uint16_t period;
+    };
     for (const Row& r : {Row{0, 0x0FE}, Row{1, 0x1AB}, Row{2, 0x020}, Row{0, 0xFFF}, Row{1, 1}}) {
         Sunsoft5b chip;
         set(chip, 7, uint8_t(0x3F & ~(1 << r.channel)));
@@ -38,7 +43,8 @@ TEST(Sunsoft5b, TonePitchFollowsThePeriodFormula) {
     EXPECT_NEAR(frequency(trace(chip, 100000, 4), 4), ntscCpuHz / 32, ntscCpuHz / 32 * 0.005);
 }
 
-TEST(Sunsoft5b, VolumeStepsAreThreeDecibelsAndZeroIsSilent) {
+TEST(Sunsoft5b, VolumeStepsAreThreeDecibelsAndZeroIsSilent)
+{
     auto level = [](uint8_t volume) {
         Sunsoft5b chip;
         set(chip, 7, 0x3F);  // tone and noise off: a constant level
@@ -52,7 +58,8 @@ TEST(Sunsoft5b, VolumeStepsAreThreeDecibelsAndZeroIsSilent) {
         EXPECT_NEAR(20 * std::log10(double(level(v)) / level(15)), -3.0 * (15 - v), 0.05) << int(v);
 }
 
-TEST(Sunsoft5b, EnvelopeShapes) {
+TEST(Sunsoft5b, EnvelopeShapes)
+{
     // Mean levels over four ramps of 32 steps (period 1: 16 cycles a step).
     auto run = [](uint8_t shape) {
         Sunsoft5b chip;
@@ -74,10 +81,15 @@ TEST(Sunsoft5b, EnvelopeShapes) {
     // The same ramp either way, give or take the top level's share of one ramp.
     EXPECT_NEAR(fall, rise, 2100);
     EXPECT_GT(fall, 5000);
-    struct Shape { uint8_t shape; int32_t after; bool repeats; };
-    for (const Shape& s : {Shape{0x00, 0, false}, Shape{0x04, 0, false}, Shape{0x09, 0, false},
-                           Shape{0x0B, 65536, false}, Shape{0x0D, 65536, false}, Shape{0x0F, 0, false},
-                           Shape{0x08, -1, true}, Shape{0x0A, -1, true}, Shape{0x0C, -1, true}, Shape{0x0E, -1, true}}) {
+    struct Shape {
+        uint8_t shape;
+        int32_t after;
+        bool repeats;
+    };
+    for (const Shape& s :
+         {Shape{0x00, 0, false}, Shape{0x04, 0, false}, Shape{0x09, 0, false}, Shape{0x0B, 65536, false},
+          Shape{0x0D, 65536, false}, Shape{0x0F, 0, false}, Shape{0x08, -1, true}, Shape{0x0A, -1, true},
+          Shape{0x0C, -1, true}, Shape{0x0E, -1, true}}) {
         const auto m = run(s.shape);
         if (s.repeats) {
             // A triangle shows each end level twice per turn.
@@ -90,7 +102,8 @@ TEST(Sunsoft5b, EnvelopeShapes) {
     }
 }
 
-TEST(Sunsoft5b, EnvelopeSawRepeatsAtItsPeriodFormula) {
+TEST(Sunsoft5b, EnvelopeSawRepeatsAtItsPeriodFormula)
+{
     for (uint16_t period : {0x0010, 0x0123}) {
         Sunsoft5b chip;
         set(chip, 7, 0x3F);
@@ -103,7 +116,8 @@ TEST(Sunsoft5b, EnvelopeSawRepeatsAtItsPeriodFormula) {
     }
 }
 
-TEST(Sunsoft5b, NoiseSoundsIrregularly) {
+TEST(Sunsoft5b, NoiseSoundsIrregularly)
+{
     Sunsoft5b chip;
     set(chip, 7, 0x37);  // noise on channel A only
     set(chip, 6, 0x04);
@@ -117,7 +131,8 @@ TEST(Sunsoft5b, NoiseSoundsIrregularly) {
     EXPECT_NEAR(double(runs) / double(t.size()), 0.5, 0.05);
 }
 
-TEST(Sunsoft5b, SelectWithHighBitsBlocksWrites) {
+TEST(Sunsoft5b, SelectWithHighBitsBlocksWrites)
+{
     Sunsoft5b chip;
     set(chip, 7, 0x3F);
     chip.write(0xC000, 0x18);
@@ -133,13 +148,19 @@ TEST(Sunsoft5b, SelectWithHighBitsBlocksWrites) {
 // a while (and its period changed meanwhile) comes back in the phase it
 // would have had, and so does the envelope a channel stops and starts
 // following. (The noise's register, random all the same, waits instead.)
-TEST(Sunsoft5b, CountersRunOnWhileNotHeard) {
-    struct Row { const char* what; uint8_t reg, heard, unheard; };
+TEST(Sunsoft5b, CountersRunOnWhileNotHeard)
+{
+    struct Row {
+        const char* what;
+        uint8_t reg, heard, unheard;
+    };
+    // clang-format off
     const Row rows[] = {
         {"tone, volume 0", 8, 0x0F, 0x00},
         {"tone off in the mixer", 7, 0x3E, 0x3F},
         {"envelope not followed", 9, 0x10, 0x0F},
     };
+    // clang-format on
     auto setUp = [](Sunsoft5b& chip) {
         set(chip, 7, 0x3E);
         set(chip, 0, 0x35);

@@ -17,8 +17,8 @@ constexpr double kCpuHz = 1789773.0;
 constexpr double kVrc7Hz = 3579545.0 / 72;
 
 struct SteadyNote {
-    int slot;          // note k of the song's schedule
-    double hz;         // by the chip's period formula
+    int slot;   // note k of the song's schedule
+    double hz;  // by the chip's period formula
     const char* what;
 };
 
@@ -26,11 +26,12 @@ struct ChipSong {
     const char* name;
     double seconds;
     std::vector<SteadyNote> notes;
-    int slots;         // steady-note slots before the phrase
+    int slots;  // steady-note slots before the phrase
 };
 
 const std::vector<ChipSong>& chipSongs()
 {
+    // clang-format off
     static const std::vector<ChipSong> songs = {
         {"chip_vrc6", 7.6,
          {{1, kCpuHz / (16 * 254), "pulse 1, t = $0FD"},
@@ -70,6 +71,7 @@ const std::vector<ChipSong>& chipSongs()
           {2, kCpuHz / (16 * 428), "pulse 2, t = $1AB"}},
          6},
     };
+    // clang-format on
     return songs;
 }
 
@@ -104,7 +106,8 @@ TEST(ChipSongs, SteadyNotesFollowEachChipsPeriodFormula)
     for (const ChipSong& song : chipSongs()) {
         const Samples& s = rendered(song);
         for (const SteadyNote& note : song.notes)
-            EXPECT_NEAR(pitchOf(heard(s), noteBody(note.slot)), note.hz, note.hz * 0.005) << song.name << ": " << note.what;
+            EXPECT_NEAR(pitchOf(heard(s), noteBody(note.slot)), note.hz, note.hz * 0.005)
+                << song.name << ": " << note.what;
     }
 }
 
@@ -135,8 +138,15 @@ TEST(ChipSongs, LoudnessAgainstANesPulse)
     // is the ratio of their swings; a saw of 7 steps to 31 has a fundamental
     // 1.87 dB over a square of 15; a sine of swing A has pi/4 the
     // fundamental of a square of swing A.
-    struct Row { const char* song; int slot; double hz; double db; const char* why; };
+    struct Row {
+        const char* song;
+        int slot;
+        double hz;
+        double db;
+        const char* why;
+    };
     const double pulseHz = kCpuHz / (16 * 254);
+    // clang-format off
     const Row rows[] = {
         {"chip_vrc6", 1, pulseHz, 0.0, "a VRC6 pulse at 15 is as loud as a NES pulse at 15"},
         {"chip_vrc6", 3, kCpuHz / (14 * 290), 1.87, "the saw at rate 42 reaches 31 steps of the same DAC"},
@@ -152,6 +162,7 @@ TEST(ChipSongs, LoudnessAgainstANesPulse)
         {"chip_vrc7", 1, kVrc7Hz * 0x122 / (1 << 15), decibels(1.5 * M_PI / 4),
          "a full VRC7 sine swings 1.5 times a NES pulse"},
     };
+    // clang-format on
     for (const Row& r : rows)
         EXPECT_NEAR(againstPulse(rendered(songNamed(r.song)), r.slot, r.hz), r.db, 0.6) << r.song << ": " << r.why;
 }
@@ -160,7 +171,8 @@ TEST(ChipSongs, LoudnessAgainstANesPulse)
 std::vector<double> levelsFrom(const Samples& s, double from, int count)
 {
     std::vector<double> out;
-    for (int i = 0; i < count; ++i) out.push_back(decibels(levelOf(s, framesOf(from + 2 * i, from + 2 * i + 2)) / 32768));
+    for (int i = 0; i < count; ++i)
+        out.push_back(decibels(levelOf(s, framesOf(from + 2 * i, from + 2 * i + 2)) / 32768));
     return out;
 }
 
@@ -251,9 +263,12 @@ TEST(ChipSongs, Mmc5PcmFollowsTheBytesReadInReadMode)
     // The PCM routine that INIT runs (see chip_mmc5.s): the level's changes
     // at their cycles after the first $5011 write, in PCM steps. Zeros read,
     // the $5011 write in read mode and the reads in write mode change nothing.
-    struct Change { double cycle; int delta; const char* what; };
-    std::vector<Change> changes = {{0, 0x20, "write mode: $5011 = $20"},
-                                   {12, 0, "read mode: $5011 = $7F ignored"}};
+    struct Change {
+        double cycle;
+        int delta;
+        const char* what;
+    };
+    std::vector<Change> changes = {{0, 0x20, "write mode: $5011 = $20"}, {12, 0, "read mode: $5011 = $7F ignored"}};
     const int bytes[] = {0x30, 0x10, 0x00, 0x40, 0x28, 0x00, 0x00, 0x08, 0x38, 0x00, 0x18, 0x48};
     int level = 0x20;
     for (int k = 0; k < 12; ++k) {
@@ -291,7 +306,8 @@ TEST(ChipSongs, TwoChipsInOneSongBothPlay)
     EXPECT_LT(toneLevel(s, noteBody(3), vrc6), 100);
     EXPECT_GT(toneLevel(s, noteBody(3), s5b), 1000);
     // Together each is as loud as alone.
-    EXPECT_NEAR(toneLevel(s, noteBody(1), vrc6), toneLevel(s, noteBody(2), vrc6), 0.03 * toneLevel(s, noteBody(2), vrc6));
+    EXPECT_NEAR(toneLevel(s, noteBody(1), vrc6), toneLevel(s, noteBody(2), vrc6),
+                0.03 * toneLevel(s, noteBody(2), vrc6));
     EXPECT_NEAR(toneLevel(s, noteBody(1), s5b), toneLevel(s, noteBody(3), s5b), 0.03 * toneLevel(s, noteBody(3), s5b));
 }
 
@@ -304,11 +320,15 @@ TEST(ChipSongs, PalSongsRunEachChipOnItsClock)
         const double from = (1 + 90.0 * slot + 10) * palFrame, to = (1 + 90.0 * slot + 50) * palFrame;
         return Stretch{size_t(from * kChipRate), size_t((to - from) * kChipRate)};
     };
-    struct Row { const char* song; int slot; double hz; };
-    for (const Row& r : {Row{"chip_vrc6", 1, palCpuHz / (16 * 254)}, Row{"chip_s5b", 2, palCpuHz / (32 * 190)},
-                         Row{"chip_n163", 1, palCpuHz * 0x0F1B / (15.0 * 65536 * 16)},
-                         Row{"chip_fds", 1, palCpuHz * 0x407 / 4194304}, Row{"chip_mmc5", 2, palCpuHz / (16 * 428)},
-                         Row{"chip_vrc7", 1, kVrc7Hz * 0x122 / (1 << 15)}}) {
+    struct Row {
+        const char* song;
+        int slot;
+        double hz;
+    };
+    for (const Row& r :
+         {Row{"chip_vrc6", 1, palCpuHz / (16 * 254)}, Row{"chip_s5b", 2, palCpuHz / (32 * 190)},
+          Row{"chip_n163", 1, palCpuHz * 0x0F1B / (15.0 * 65536 * 16)}, Row{"chip_fds", 1, palCpuHz * 0x407 / 4194304},
+          Row{"chip_mmc5", 2, palCpuHz / (16 * 428)}, Row{"chip_vrc7", 1, kVrc7Hz * 0x122 / (1 << 15)}}) {
         std::string image = testSong(r.song);
         image[0x7A] = 1;
         const Samples s = renderSong(image, 1, kChipRate, 6.0);

@@ -12,7 +12,8 @@ using namespace wavora::test;
 
 namespace {
 
-void play(Vrc6& chip, uint16_t base, uint8_t control, uint16_t period) {
+void play(Vrc6& chip, uint16_t base, uint8_t control, uint16_t period)
+{
     chip.write(base, control);
     chip.write(base + 1, period & 0xFF);
     chip.write(base + 2, 0x80 | (period >> 8));
@@ -20,18 +21,25 @@ void play(Vrc6& chip, uint16_t base, uint8_t control, uint16_t period) {
 
 }  // namespace
 
-TEST(Vrc6, PitchFollowsThePeriodFormula) {
-    struct Row { uint16_t base; uint16_t period; double divisor; };
-    for (const Row& r : {Row{0x9000, 0x1FF, 16}, Row{0xA000, 0x0FE, 16}, Row{0x9000, 0xABC, 16},
-                         Row{0xB000, 0x1FF, 14}, Row{0xB000, 0x07F, 14}}) {
+TEST(Vrc6, PitchFollowsThePeriodFormula)
+{
+    struct Row {
+        uint16_t base;
+        uint16_t period;
+        double divisor;
+    };
+    for (const Row& r : {Row{0x9000, 0x1FF, 16}, Row{0xA000, 0x0FE, 16}, Row{0x9000, 0xABC, 16}, Row{0xB000, 0x1FF, 14},
+                         Row{0xB000, 0x07F, 14}}) {
         Vrc6 chip;
         play(chip, r.base, r.base == 0xB000 ? 0x20 : 0x7F, r.period);
         const double expected = ntscCpuHz / (r.divisor * (r.period + 1));
-        EXPECT_NEAR(frequency(trace(chip, 1789773 / 4), 1), expected, expected * 0.005) << std::hex << r.base << " " << r.period;
+        EXPECT_NEAR(frequency(trace(chip, 1789773 / 4), 1), expected, expected * 0.005)
+            << std::hex << r.base << " " << r.period;
     }
 }
 
-TEST(Vrc6, DutyIsStepsPlusOneOfSixteenAndTheDigitisedModeIsConstant) {
+TEST(Vrc6, DutyIsStepsPlusOneOfSixteenAndTheDigitisedModeIsConstant)
+{
     for (int duty = 0; duty < 8; ++duty) {
         Vrc6 chip;
         play(chip, 0xA000, uint8_t(duty << 4 | 0x0C), 0x0FF);
@@ -46,7 +54,8 @@ TEST(Vrc6, DutyIsStepsPlusOneOfSixteenAndTheDigitisedModeIsConstant) {
     EXPECT_EQ(std::count(t.begin(), t.end(), 9), long(t.size()));
 }
 
-TEST(Vrc6, SawClimbsSixTimesByItsRateAndShowsTheTopFiveBits) {
+TEST(Vrc6, SawClimbsSixTimesByItsRateAndShowsTheTopFiveBits)
+{
     Vrc6 chip;
     play(chip, 0xB000, 42, 0);  // one divider clock per CPU cycle
     const auto t = trace(chip, 28);
@@ -56,8 +65,12 @@ TEST(Vrc6, SawClimbsSixTimesByItsRateAndShowsTheTopFiveBits) {
     EXPECT_EQ(t, expected);
 }
 
-TEST(Vrc6, FrequencyControlShiftsAndHalts) {
-    struct Row { uint8_t control; int shift; };
+TEST(Vrc6, FrequencyControlShiftsAndHalts)
+{
+    struct Row {
+        uint8_t control;
+        int shift;
+    };
     for (const Row& r : {Row{0x00, 0}, Row{0x02, 4}, Row{0x04, 8}, Row{0x06, 8}}) {
         Vrc6 chip;
         chip.write(0x9003, r.control);
@@ -74,7 +87,8 @@ TEST(Vrc6, FrequencyControlShiftsAndHalts) {
     EXPECT_EQ(std::count(t.begin(), t.end(), held), long(t.size()));
 }
 
-TEST(Vrc6, DisabledChannelsAreSilentAndEnablingRestartsThePhase) {
+TEST(Vrc6, DisabledChannelsAreSilentAndEnablingRestartsThePhase)
+{
     Vrc6 chip;
     play(chip, 0x9000, 0x7F, 0x100);
     play(chip, 0xB000, 0x20, 0x100);

@@ -5,9 +5,9 @@
 // of samples against one sample at a time.
 #include "../chip_vrc7.h"
 
+#include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
-#include <gtest/gtest.h>
 
 #include "chip_trace.h"
 
@@ -18,31 +18,44 @@ namespace {
 
 constexpr uint32_t cyclesPerSample = 36;  // at the NTSC CPU clock
 
-void set(Vrc7& chip, uint8_t reg, uint8_t value) {
+void set(Vrc7& chip, uint8_t reg, uint8_t value)
+{
     chip.write(0x9010, reg);
     chip.write(0x9030, value);
 }
 
 // A custom instrument close to a pure sine: the modulator fully attenuated,
 // carrier sustained with instant attack, no decay, sustain level 0.
-void pureSine(Vrc7& chip, uint8_t carrierFlags = 0x21, uint8_t release = 0x08) {
+void pureSine(Vrc7& chip, uint8_t carrierFlags = 0x21, uint8_t release = 0x08)
+{
     const uint8_t patch[8] = {0x21, carrierFlags, 0x3F, 0x00, 0xF0, 0xF0, 0x0F, release};
     for (uint8_t i = 0; i < 8; ++i) set(chip, i, patch[i]);
 }
 
-void keyOn(Vrc7& chip, int channel, uint16_t fnumber, uint8_t octave, uint8_t instrumentVolume, bool sustain = false) {
+void keyOn(Vrc7& chip, int channel, uint16_t fnumber, uint8_t octave, uint8_t instrumentVolume, bool sustain = false)
+{
     set(chip, uint8_t(0x30 + channel), instrumentVolume);
     set(chip, uint8_t(0x10 + channel), fnumber & 0xFF);
     set(chip, uint8_t(0x20 + channel), uint8_t((sustain ? 0x20 : 0) | 0x10 | octave << 1 | (fnumber >> 8)));
 }
 
-std::vector<int32_t> samples(Vrc7& chip, uint32_t count) { return trace(chip, uint64_t(count) * cyclesPerSample, cyclesPerSample); }
+std::vector<int32_t> samples(Vrc7& chip, uint32_t count)
+{
+    return trace(chip, uint64_t(count) * cyclesPerSample, cyclesPerSample);
+}
 
 }  // namespace
 
-TEST(Vrc7, PitchFollowsTheFNumberFormula) {
-    struct Row { int channel; uint16_t fnumber; uint8_t octave; uint8_t multiplier; };
-    for (const Row& r : {Row{0, 0x120, 4, 1}, Row{3, 0x1C5, 3, 1}, Row{5, 0x0AB, 5, 1}, Row{1, 0x100, 2, 3}, Row{2, 0x150, 3, 0}}) {
+TEST(Vrc7, PitchFollowsTheFNumberFormula)
+{
+    struct Row {
+        int channel;
+        uint16_t fnumber;
+        uint8_t octave;
+        uint8_t multiplier;
+    };
+    for (const Row& r :
+         {Row{0, 0x120, 4, 1}, Row{3, 0x1C5, 3, 1}, Row{5, 0x0AB, 5, 1}, Row{1, 0x100, 2, 3}, Row{2, 0x150, 3, 0}}) {
         Vrc7 chip;
         pureSine(chip, uint8_t(0x20 | r.multiplier));
         keyOn(chip, r.channel, r.fnumber, r.octave, 0x00);
@@ -52,7 +65,8 @@ TEST(Vrc7, PitchFollowsTheFNumberFormula) {
     }
 }
 
-TEST(Vrc7, VolumeStepsAreThreeDecibels) {
+TEST(Vrc7, VolumeStepsAreThreeDecibels)
+{
     auto peak = [](uint8_t volume) {
         Vrc7 chip;
         pureSine(chip);
@@ -64,7 +78,8 @@ TEST(Vrc7, VolumeStepsAreThreeDecibels) {
     for (uint8_t v : {1, 2, 4, 8, 15}) EXPECT_NEAR(20 * std::log10(peak(v) / full), -3.0 * v, 0.4) << int(v);
 }
 
-TEST(Vrc7, KeyOffReleasesAndTheSustainBitSlowsTheRelease) {
+TEST(Vrc7, KeyOffReleasesAndTheSustainBitSlowsTheRelease)
+{
     auto decay = [](bool sustainBit) {
         Vrc7 chip;
         pureSine(chip, 0x21, 0x0C);
@@ -82,7 +97,8 @@ TEST(Vrc7, KeyOffReleasesAndTheSustainBitSlowsTheRelease) {
     EXPECT_GT(slow, 4 * fast);
 }
 
-TEST(Vrc7, SustainedInstrumentHoldsWhileKeyed) {
+TEST(Vrc7, SustainedInstrumentHoldsWhileKeyed)
+{
     Vrc7 chip;
     pureSine(chip);
     keyOn(chip, 0, 0x120, 4, 0x00);
@@ -96,7 +112,8 @@ TEST(Vrc7, SustainedInstrumentHoldsWhileKeyed) {
     EXPECT_GT(peakToPeak(samples(chip, 1000), 500), 7000);
 }
 
-TEST(Vrc7, TremoloSwingsAbout4_8DecibelsAt3_7Hertz) {
+TEST(Vrc7, TremoloSwingsAbout4_8DecibelsAt3_7Hertz)
+{
     Vrc7 chip;
     pureSine(chip, 0xA1);  // carrier with tremolo
     keyOn(chip, 0, 0x120, 4, 0x00);
@@ -112,7 +129,8 @@ TEST(Vrc7, TremoloSwingsAbout4_8DecibelsAt3_7Hertz) {
     EXPECT_LE(dips, 4);
 }
 
-TEST(Vrc7, EveryBuiltInInstrumentSoundsOnEveryChannel) {
+TEST(Vrc7, EveryBuiltInInstrumentSoundsOnEveryChannel)
+{
     for (uint8_t instrument = 1; instrument < 16; ++instrument) {
         Vrc7 chip;
         for (int c = 0; c < 6; ++c) keyOn(chip, c, uint16_t(0x100 + 0x20 * c), 4, uint8_t(instrument << 4));
@@ -120,7 +138,8 @@ TEST(Vrc7, EveryBuiltInInstrumentSoundsOnEveryChannel) {
     }
 }
 
-TEST(Vrc7, SilentStretchesKeepTheOscillatorsInStep) {
+TEST(Vrc7, SilentStretchesKeepTheOscillatorsInStep)
+{
     // Silent, the chip may jump ahead; a note keyed afterwards (with
     // tremolo, which runs on the sample count) must sound as when every
     // sample was made.
@@ -134,7 +153,8 @@ TEST(Vrc7, SilentStretchesKeepTheOscillatorsInStep) {
     EXPECT_EQ(samples(whole, 20000), samples(samplewise, 20000));
 }
 
-TEST(Vrc7, BlocksGiveTheSamplesOfOneAtATime) {
+TEST(Vrc7, BlocksGiveTheSamplesOfOneAtATime)
+{
     // Notes on every channel with every instrument, the custom one with
     // changing rates, key-offs with and without the sustain bit: the block
     // path, which holds each operator's attenuation over a stretch, must
@@ -159,7 +179,8 @@ TEST(Vrc7, BlocksGiveTheSamplesOfOneAtATime) {
             done += n;
         }
         const int channel = int(next(6));
-        const uint8_t kinds[] = {uint8_t(next(8)), uint8_t(0x10 + channel), uint8_t(0x20 + channel), uint8_t(0x30 + channel)};
+        const uint8_t kinds[] = {uint8_t(next(8)), uint8_t(0x10 + channel), uint8_t(0x20 + channel),
+                                 uint8_t(0x30 + channel)};
         const uint8_t reg = kinds[next(4)];
         const uint8_t value = uint8_t(next(256));
         for (Vrc7* chip : {&single, &blocks}) set(*chip, reg, value);
@@ -169,7 +190,8 @@ TEST(Vrc7, BlocksGiveTheSamplesOfOneAtATime) {
     for (size_t i = 0; i < one.size(); ++i) ASSERT_EQ(one[i], many[i]) << "sample " << i;
 }
 
-TEST(Vrc7, SilentUntilKeyedAndUnknownRegistersDoNothing) {
+TEST(Vrc7, SilentUntilKeyedAndUnknownRegistersDoNothing)
+{
     Vrc7 chip;
     set(chip, 0x10, 0x80);
     set(chip, 0x30, 0x10);

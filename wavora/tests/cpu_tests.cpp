@@ -9,9 +9,9 @@
 
 #include "cpu6502.h"
 #include "memory_map.h"
+#include "nsf_builder.h"
 #include "nsf_header.h"
 #include "nsf_memory.h"
-#include "nsf_builder.h"
 #include "sound_analysis.h"
 
 namespace wavora::test {
@@ -21,22 +21,14 @@ namespace {
 // cycle when an indexed read crosses a page, "b" a branch (2, 3 when taken,
 // 4 when taken into another page), "-" an unofficial opcode.
 constexpr const char* kCycleChart[16] = {
-    "7  6  -  -  -  3  5  -  3  2  2  -  -  4  6  -",
-    "2b 5p -  -  -  4  6  -  2  4p -  -  -  4p 7  -",
-    "6  6  -  -  3  3  5  -  4  2  2  -  4  4  6  -",
-    "2b 5p -  -  -  4  6  -  2  4p -  -  -  4p 7  -",
-    "6  6  -  -  -  3  5  -  3  2  2  -  3  4  6  -",
-    "2b 5p -  -  -  4  6  -  2  4p -  -  -  4p 7  -",
-    "6  6  -  -  -  3  5  -  4  2  2  -  5  4  6  -",
-    "2b 5p -  -  -  4  6  -  2  4p -  -  -  4p 7  -",
-    "-  6  -  -  3  3  3  -  2  -  2  -  4  4  4  -",
-    "2b 6  -  -  4  4  4  -  2  5  2  -  -  5  -  -",
-    "2  6  2  -  3  3  3  -  2  2  2  -  4  4  4  -",
-    "2b 5p -  -  4  4  4  -  2  4p 2  -  4p 4p 4p -",
-    "2  6  -  -  3  3  5  -  2  2  2  -  4  4  6  -",
-    "2b 5p -  -  -  4  6  -  2  4p -  -  -  4p 7  -",
-    "2  6  -  -  3  3  5  -  2  2  2  -  4  4  6  -",
-    "2b 5p -  -  -  4  6  -  2  4p -  -  -  4p 7  -",
+    "7  6  -  -  -  3  5  -  3  2  2  -  -  4  6  -", "2b 5p -  -  -  4  6  -  2  4p -  -  -  4p 7  -",
+    "6  6  -  -  3  3  5  -  4  2  2  -  4  4  6  -", "2b 5p -  -  -  4  6  -  2  4p -  -  -  4p 7  -",
+    "6  6  -  -  -  3  5  -  3  2  2  -  3  4  6  -", "2b 5p -  -  -  4  6  -  2  4p -  -  -  4p 7  -",
+    "6  6  -  -  -  3  5  -  4  2  2  -  5  4  6  -", "2b 5p -  -  -  4  6  -  2  4p -  -  -  4p 7  -",
+    "-  6  -  -  3  3  3  -  2  -  2  -  4  4  4  -", "2b 6  -  -  4  4  4  -  2  5  2  -  -  5  -  -",
+    "2  6  2  -  3  3  3  -  2  2  2  -  4  4  4  -", "2b 5p -  -  4  4  4  -  2  4p 2  -  4p 4p 4p -",
+    "2  6  -  -  3  3  5  -  2  2  2  -  4  4  6  -", "2b 5p -  -  -  4  6  -  2  4p -  -  -  4p 7  -",
+    "2  6  -  -  3  3  5  -  2  2  2  -  4  4  6  -", "2b 5p -  -  -  4  6  -  2  4p -  -  -  4p 7  -",
 };
 
 // For each official opcode, every cycle count it can take.
@@ -110,6 +102,7 @@ struct UnofficialCase {
     int cycles;
 };
 
+// clang-format off
 const UnofficialCase kUnofficial[] = {
     {"LAX_zp", {0xA7, 0x10}, 0, 0, 0x24, 0x85, 0x85, 0x85, 0xA4, 0x85, 3},
     {"SAX_abs", {0x8F, 0x00, 0x03}, 0xF0, 0x3C, 0x24, 0x00, 0xF0, 0x3C, 0x24, 0x30, 4},
@@ -129,6 +122,7 @@ const UnofficialCase kUnofficial[] = {
     {"NOP_imm", {0x80, 0x10}, 0, 0, 0x24, 0, 0, 0, 0x24, 0, 2},
     {"DCP_absY", {0xDB, 0x00, 0x03}, 0x40, 0, 0x24, 0x41, 0x40, 0, 0x27, 0x40, 7},
 };
+// clang-format on
 
 class Unofficial : public ::testing::TestWithParam<UnofficialCase> {};
 

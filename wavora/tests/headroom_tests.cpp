@@ -53,7 +53,8 @@ std::vector<int16_t> fullVolume(int song, uint8_t chips, int32_t rate, const std
     std::string image = testSong("full_volume");
     image[0x7B] = static_cast<char>(chips);
     if (!metadata.empty()) image = nsf2Of(image, 0, metadata);
-    auto player = Player::load(reinterpret_cast<const uint8_t*>(image.data()), static_cast<uint32_t>(image.size()), nullptr);
+    auto player =
+        Player::load(reinterpret_cast<const uint8_t*>(image.data()), static_cast<uint32_t>(image.size()), nullptr);
     if (!player) return {};
     player->setSongNo(song);
     player->setFrequency(rate);
@@ -71,12 +72,14 @@ TEST(Headroom, EveryChipAtFullLevelStaysOffTheLimits)
         uint8_t chips;
         const char* name;
         int loudest;  // the peak reaches at least this: the song is loud
+        // clang-format off
     } rows[] = {
         {1, 0x3F, "every chip at once", 16000}, {2, 0x00, "NES", 30000},  {3, 0x01, "VRC6", 12000},
         {4, 0x02, "VRC7", 12000},               {5, 0x04, "FDS", 12000},  {6, 0x08, "MMC5", 20000},
         {7, 0x10, "Namco 163", 12000},          {8, 0x20, "Sunsoft 5B", 20000},
         {2, 0x3F, "NES in a file of every chip", 4000},
     };
+    // clang-format on
     for (const Row& row : rows) {
         for (int32_t rate : {44100, 48000}) {
             const std::vector<int16_t> samples = fullVolume(row.song, row.chips, rate);
@@ -92,8 +95,8 @@ TEST(Headroom, AMixeChunkSetsAChipsLevel)
 {
     // VRC6 alone, 6 dB down by its record: half the samples' size.
     const std::vector<int16_t> plain = fullVolume(3, 0x01, 8000);
-    const std::vector<int16_t> lowered =
-        fullVolume(3, 0x01, 8000, chunk("mixe", std::string("\2", 1) + le16(static_cast<uint16_t>(-602))) + chunk("NEND", ""));
+    const std::vector<int16_t> lowered = fullVolume(
+        3, 0x01, 8000, chunk("mixe", std::string("\2", 1) + le16(static_cast<uint16_t>(-602))) + chunk("NEND", ""));
     ASSERT_EQ(lowered.size(), plain.size());
     for (size_t i = 0; i < plain.size(); ++i) ASSERT_NEAR(lowered[i], plain[i] * 0.5, 1.5) << i;
 }

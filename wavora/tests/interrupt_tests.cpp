@@ -145,6 +145,7 @@ TEST(Dma, StallsByTheCycleTheFetchMeets)
         std::initializer_list<int> program;
         Cycle fetch;
         Cycle expected;  // time after the instruction
+        // clang-format off
     } rows[] = {
         {{0xAD, 0x00, 0x02}, 1, 4 + 4},        // LDA abs, a read cycle: 4
         {{0x8D, 0x00, 0x04}, 3, 4 + 3},        // STA abs, its write: one cycle's delay, 3
@@ -154,6 +155,7 @@ TEST(Dma, StallsByTheCycleTheFetchMeets)
         {{0x20, 0x00, 0x03}, 4, 6 + 3},        // JSR, the second push: 3
         {{0x20, 0x00, 0x03}, 5, 6 + 4},        // JSR, the last cycle reads: 4
     };
+    // clang-format on
     for (const Row& row : rows) {
         Bench b(row.program);
         b.fetchesAt({row.fetch});
@@ -179,7 +181,8 @@ struct Write {
 std::vector<Write> cpuLog(const std::string& image, int song, double seconds)
 {
     const int32_t sync = 0;
-    auto player = Player::load(reinterpret_cast<const uint8_t*>(image.data()), static_cast<uint32_t>(image.size()), &sync);
+    auto player =
+        Player::load(reinterpret_cast<const uint8_t*>(image.data()), static_cast<uint32_t>(image.size()), &sync);
     if (!player) return {};
     player->setSongNo(song);
     player->setFrequency(48000);

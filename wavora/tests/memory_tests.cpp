@@ -45,7 +45,7 @@ TEST(MemoryMap, ClaimedAddressesGoToEveryClaimingDeviceOnly)
     EXPECT_EQ(a.writes, (std::vector<std::pair<uint16_t, uint8_t>>{{0x9002, 0x11}, {0x9001, 0x33}}));
     EXPECT_EQ(b.writes, (std::vector<std::pair<uint16_t, uint8_t>>{{0x9002, 0x11}}));
     EXPECT_EQ(observer.sound, a.writes);
-    EXPECT_EQ(page[2], 0);       // the claimed address does not reach the RAM beneath
+    EXPECT_EQ(page[2], 0);  // the claimed address does not reach the RAM beneath
     EXPECT_EQ(page[4], 0x22);
     EXPECT_EQ(map.read(0x4015, 0), 0x15);
     EXPECT_EQ(map.read(0x4016, 0), 0x40);  // nothing there: the high address byte
@@ -75,7 +75,7 @@ TEST(MemoryMap, WatchersSeeTheReadsOfTheirRangeWhileTheyWatch)
     EXPECT_EQ(map.read(0x8200, 0), 0x00);
     EXPECT_EQ(map.read(0x80FF, 0), 0x00);  // outside the range, on a watched page
     EXPECT_EQ(map.read(0x9000, 0), 0x90);  // unmapped, outside
-    map.write(0x8124, 0x11, 0);             // writes are not reads
+    map.write(0x8124, 0x11, 0);            // writes are not reads
     EXPECT_EQ(watcher.seen, (std::vector<std::pair<uint16_t, uint8_t>>{{0x8123, 0x5A}, {0x8200, 0x00}}));
     map.watchReads(0x8100, 0x8FFF, watcher, false);
     EXPECT_EQ(map.read(0x8123, 0), 0x5A);

@@ -35,7 +35,8 @@ int64_t tickCycle(int64_t call) { return call * kPlayMicroseconds * kClock / 100
 
 std::vector<uint8_t> recordLog(const std::string& image, int song, int32_t sync, double seconds)
 {
-    auto player = Player::load(reinterpret_cast<const uint8_t*>(image.data()), static_cast<uint32_t>(image.size()), &sync);
+    auto player =
+        Player::load(reinterpret_cast<const uint8_t*>(image.data()), static_cast<uint32_t>(image.size()), &sync);
     if (!player) throw std::runtime_error("song refused");
     player->setSongNo(song);
     player->setFrequency(48000);

@@ -53,12 +53,22 @@ inline std::string code(std::initializer_list<int> bytes)
 inline NsfImage steadyPulse(uint16_t period, int duty)
 {
     NsfImage image;
-    image.program = code({0xA9, 0x0F, 0x8D, 0x15, 0x40,                       // LDA #$0F; STA $4015
-                          0xA9, 0x3F | duty << 6, 0x8D, 0x00, 0x40,           // duty, halt, volume 15
-                          0xA9, 0x08, 0x8D, 0x01, 0x40,                       // sweep off
-                          0xA9, period & 0xFF, 0x8D, 0x02, 0x40,              // period low
-                          0xA9, period >> 8, 0x8D, 0x03, 0x40,                // period high
-                          0x60, 0x60});                                       // RTS; RTS (play)
+    image.program = code({0xA9, 0x0F,
+                          0x8D, 0x15,
+                          0x40,  // LDA #$0F; STA $4015
+                          0xA9, 0x3F | duty << 6,
+                          0x8D, 0x00,
+                          0x40,  // duty, halt, volume 15
+                          0xA9, 0x08,
+                          0x8D, 0x01,
+                          0x40,  // sweep off
+                          0xA9, period & 0xFF,
+                          0x8D, 0x02,
+                          0x40,  // period low
+                          0xA9, period >> 8,
+                          0x8D, 0x03,
+                          0x40,          // period high
+                          0x60, 0x60});  // RTS; RTS (play)
     image.play = 0x8000 + 25;
     return image;
 }

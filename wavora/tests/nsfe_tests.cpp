@@ -57,14 +57,15 @@ const std::string steady = song("steady_notes");  // five songs
 // Every chunk kind an NSFe may hold, around steady_notes.
 std::string fullNsfe()
 {
-    const std::string before = chunk("BANK", std::string("\0\1\2\3\4\5\6\7", 8)) + chunk("RATE", le16(16639) + le16(19997)) +
-                               chunk("NSF2", std::string(1, '\0')) + chunk("VRC7", std::string(1, '\0'));
+    const std::string before = chunk("BANK", std::string("\0\1\2\3\4\5\6\7", 8)) +
+                               chunk("RATE", le16(16639) + le16(19997)) + chunk("NSF2", std::string(1, '\0')) +
+                               chunk("VRC7", std::string(1, '\0'));
     const std::string after =
         chunk("auth", texts({"Steady game", "Test composer", "2026 the kit", "Ripper"})) +
-        chunk("tlbl", texts({"Pulse one", "Pulse two", "Triangle", "Noise"})) +
-        chunk("taut", texts({"Ann", "Bob"})) + chunk("time", values32({1000, -1, 0, 2500, 99, 7})) +
-        chunk("fade", values32({500, 200, -5})) + chunk("plst", std::string("\4\2\0\7", 4)) +
-        chunk("psfx", std::string("\3\3", 2)) + chunk("text", texts({"Made by the tests.\r\nTwo lines."})) +
+        chunk("tlbl", texts({"Pulse one", "Pulse two", "Triangle", "Noise"})) + chunk("taut", texts({"Ann", "Bob"})) +
+        chunk("time", values32({1000, -1, 0, 2500, 99, 7})) + chunk("fade", values32({500, 200, -5})) +
+        chunk("plst", std::string("\4\2\0\7", 4)) + chunk("psfx", std::string("\3\3", 2)) +
+        chunk("text", texts({"Made by the tests.\r\nTwo lines."})) +
         chunk("mixe", std::string("\0", 1) + le16(static_cast<uint16_t>(-100))) +
         chunk("regn", std::string("\1\0", 2)) + chunk("xtra", "skipped");
     return nsfeOf(steady, before, after);
@@ -87,7 +88,7 @@ TEST(Nsfe, EveryChunkReadThroughTheInterface)
     const char* titles[] = {"Pulse one", "Pulse two", "Triangle", "Noise", "(none)"};
     const char* authors[] = {"Ann", "Bob", "(none)", "(none)", "(none)"};
     const int32_t lengths[] = {1000, -1, 0, 2500, 99};  // the surplus entry is ignored
-    const int32_t fades[] = {500, 200, -1, -1, -1};      // every negative value is unknown
+    const int32_t fades[] = {500, 200, -1, -1, -1};     // every negative value is unknown
     for (int32_t track = 1; track <= 5; ++track) {
         EXPECT_EQ(textOr(WAVORA_TrackTitle(h, track)), titles[track - 1]) << track;
         EXPECT_EQ(textOr(WAVORA_TrackAuthor(h, track)), authors[track - 1]) << track;
@@ -164,6 +165,7 @@ TEST(Nsfe, RegionFromInfoAndRegn)
         uint8_t info;  // INFO's region byte
         std::string regn;
         int region;
+        // clang-format off
     } rows[] = {
         {0, "", 0},  {1, "", 1},  {3, "", 0},  // a dual tune plays NTSC
         {0, std::string("\2", 1), 1},        // PAL only
@@ -172,6 +174,7 @@ TEST(Nsfe, RegionFromInfoAndRegn)
         {0, std::string("\3\2", 2), 0},     // the Dendy preferred but not supported: NTSC
         {0, std::string("\4", 1), 1},        // Dendy only: played as PAL
     };
+    // clang-format on
     for (const Row& row : rows) {
         std::string info = infoOf(steady);
         info[6] = static_cast<char>(row.info);
@@ -223,7 +226,8 @@ TEST(Nsf2, MetadataAfterTheProgram)
     Opened nsf2(nsf2Of(steady, 0, kMetadata));
     ASSERT_NE(nsf2.handle, nullptr);
     EXPECT_EQ(textOr(WAVORA_FileText(nsf2.handle, WAVORA_GAME_TITLE)), "Game in UTF-8 \xc3\xa9");
-    EXPECT_EQ(textOr(WAVORA_FileText(nsf2.handle, WAVORA_ARTIST)), "Wavora tests") << "the header's, where auth has none";
+    EXPECT_EQ(textOr(WAVORA_FileText(nsf2.handle, WAVORA_ARTIST)), "Wavora tests")
+        << "the header's, where auth has none";
     EXPECT_EQ(textOr(WAVORA_TrackTitle(nsf2.handle, 2)), "Two");
     EXPECT_EQ(WAVORA_TrackLength(nsf2.handle, 1), 3000);
     EXPECT_EQ(WAVORA_TrackFade(nsf2.handle, 1), 1000);

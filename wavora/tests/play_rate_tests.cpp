@@ -18,7 +18,8 @@ size_t playCalls(uint16_t microseconds, uint8_t region, double seconds)
     image.region = region;
     const std::string bytes = image.bytes();
     const int32_t sync = 1;
-    auto player = Player::load(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()), &sync);
+    auto player =
+        Player::load(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()), &sync);
     player->setFrequency(48000);
     player->reset();
     for (int n = static_cast<int>(seconds * 48000); n > 0; n -= 2048) player->render(nullptr, std::min(n, 2048));
@@ -32,11 +33,13 @@ TEST(PlayRate, FramePeriodsPlayAtTheFrameRate)
         uint8_t region;
         uint64_t numerator, denominator;
     };
+    // clang-format off
     const Row rows[] = {
         {16666, 0, 59561, 2 * 1789773}, {16667, 0, 59561, 2 * 1789773}, {0, 0, 59561, 2 * 1789773},
         {20000, 1, 66495, 2 * 1662607}, {0, 1, 66495, 2 * 1662607},     {16639, 0, 16639, 1000000},
         {19997, 1, 19997, 1000000},     {16665, 0, 16665, 1000000},     {1, 0, 1, 1000000},
     };
+    // clang-format on
     for (const Row& row : rows) {
         NsfHeader header{};
         header.ntscMicroseconds = header.palMicroseconds = row.microseconds;

@@ -38,7 +38,8 @@ std::vector<Group> vsyncGroups(const std::vector<uint8_t>& log)
 
 std::unique_ptr<Player> start(const std::string& image, int song, int32_t sync = 1)
 {
-    auto player = Player::load(reinterpret_cast<const uint8_t*>(image.data()), static_cast<uint32_t>(image.size()), &sync);
+    auto player =
+        Player::load(reinterpret_cast<const uint8_t*>(image.data()), static_cast<uint32_t>(image.size()), &sync);
     if (player) {
         player->setSongNo(song);
         player->setFrequency(48000);
@@ -57,8 +58,7 @@ NsfImage registerEcho()
 {
     NsfImage image;
     image.songs = 5;
-    image.program = code({0x8D, 0x02, 0x40, 0x8E, 0x06, 0x40, 0x60,
-                          0xE6, 0x00, 0xA5, 0x00, 0x8D, 0x11, 0x40, 0x60});
+    image.program = code({0x8D, 0x02, 0x40, 0x8E, 0x06, 0x40, 0x60, 0xE6, 0x00, 0xA5, 0x00, 0x8D, 0x11, 0x40, 0x60});
     image.play = 0x8007;
     return image;
 }
@@ -97,8 +97,8 @@ TEST(PlayScheme, APlayThatOverrunsItsPeriodContinuesAndSkipsTheNextCall)
     // PLAY: INC $00; LDA $00; STA $4011; then a loop of about 1.5 periods
     // (LDX #35; LDY #0 ... DEY; BNE; DEX; BNE: 35 x 256 x 5 cycles); RTS.
     NsfImage image;
-    image.program = code({0x60, 0xE6, 0x00, 0xA5, 0x00, 0x8D, 0x11, 0x40, 0xA2, 35, 0xA0, 0x00, 0x88, 0xD0,
-                          0xFD, 0xCA, 0xD0, 0xF8, 0x60});
+    image.program = code({0x60, 0xE6, 0x00, 0xA5, 0x00, 0x8D, 0x11, 0x40, 0xA2, 35, 0xA0, 0x00, 0x88, 0xD0, 0xFD, 0xCA,
+                          0xD0, 0xF8, 0x60});
     image.play = 0x8001;
     auto player = start(image.bytes(), 1);
     play(*player, 1.0);
@@ -164,11 +164,11 @@ std::vector<HostileCase> hostileCases()
     // Stack runaway: JSR to itself.
     cases.push_back({"recursion", withProgram({0x20, 0x00, 0x80})});
     // DMC sample from the top of memory, looping, at the fastest rate.
-    cases.push_back({"dmc_wraps", withProgram({0xA9, 0x4F, 0x8D, 0x10, 0x40, 0xA9, 0xFF, 0x8D, 0x12, 0x40, 0x8D,
-                                               0x13, 0x40, 0xA9, 0x1F, 0x8D, 0x15, 0x40, 0x60})});
+    cases.push_back({"dmc_wraps", withProgram({0xA9, 0x4F, 0x8D, 0x10, 0x40, 0xA9, 0xFF, 0x8D, 0x12, 0x40, 0x8D, 0x13,
+                                               0x40, 0xA9, 0x1F, 0x8D, 0x15, 0x40, 0x60})});
     // Every register written with every value, in a loop.
-    cases.push_back({"register_storm", withProgram({0xA2, 0x00, 0x8A, 0x9D, 0x00, 0x40, 0xE8, 0xE0, 0x18, 0xD0,
-                                                    0xF8, 0xC8, 0x98, 0xA2, 0x00, 0x4C, 0x03, 0x80})});
+    cases.push_back({"register_storm", withProgram({0xA2, 0x00, 0x8A, 0x9D, 0x00, 0x40, 0xE8, 0xE0, 0x18, 0xD0, 0xF8,
+                                                    0xC8, 0x98, 0xA2, 0x00, 0x4C, 0x03, 0x80})});
     return cases;
 }
 
@@ -197,7 +197,8 @@ TEST(PlayScheme, RatesOutsideTheRangeAreHeldInIt)
     const std::string image = testSong("steady_notes");
     for (int32_t rate : {0, -44100, 1, 999999999}) {
         int32_t sync = 1;
-        auto player = Player::load(reinterpret_cast<const uint8_t*>(image.data()), static_cast<uint32_t>(image.size()), &sync);
+        auto player =
+            Player::load(reinterpret_cast<const uint8_t*>(image.data()), static_cast<uint32_t>(image.size()), &sync);
         player->setSongNo(1);
         player->setFrequency(rate);
         player->reset();

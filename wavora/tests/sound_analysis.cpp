@@ -19,8 +19,8 @@ std::string testSong(const std::string& name)
 
 Samples renderSong(const std::string& image, int song, int rate, double seconds)
 {
-    auto player = Player::load(reinterpret_cast<const uint8_t*>(image.data()), static_cast<uint32_t>(image.size()),
-                               nullptr);
+    auto player =
+        Player::load(reinterpret_cast<const uint8_t*>(image.data()), static_cast<uint32_t>(image.size()), nullptr);
     if (!player) throw std::runtime_error("song refused");
     player->setSongNo(song);
     player->setFrequency(rate);
