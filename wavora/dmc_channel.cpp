@@ -40,6 +40,7 @@ void DmcChannel::fetch(Cycle time)
 
 void DmcChannel::write(int index, uint8_t value)
 {
+    skip(timer.settle());
     switch (index) {
     case 0:
         irqEnabled_ = value & 0x80;
@@ -55,6 +56,7 @@ void DmcChannel::write(int index, uint8_t value)
 
 void DmcChannel::setEnabled(bool on, Cycle time)
 {
+    skip(timer.settle());
     irq_ = false;
     if (!on) {
         bytesRemaining_ = 0;

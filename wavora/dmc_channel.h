@@ -23,8 +23,8 @@ public:
     uint32_t untilChange() const { return running() ? timer.wait : kStill; }
     void advance(uint32_t cycles)
     {
-        if (!running()) {
-            skip(timer.advance(cycles));
+        if (!running()) {  // the timer rests until a write or a restart
+            if (timer.rest(cycles)) skip(timer.settle());
             now_ += cycles;
             return;
         }

@@ -56,6 +56,7 @@ void NoiseChannel::write(int index, uint8_t value)
 
 void NoiseChannel::makePendingShifts()
 {
+    pendingShifts_ += timer.settle();
     if (pendingShifts_ == 0) return;  // the common case, spared a division
     // From any state but 0 the long sequence repeats after 32767 shifts, the
     // short one after 93 (or 31, which divides it).

@@ -29,17 +29,16 @@ public:
         const uint32_t differing = (shift_ ^ ((shift_ & 1) ? 0x7FFFu : 0u)) & 0x7FFE;
         return timer.untilExpiry(differing ? static_cast<uint32_t>(std::countr_zero(differing)) : 14);
     }
-    // While silent the shifts are only counted, and made when the channel
-    // next sounds or changes mode.
+    // While silent the timer only rests and the shifts are only counted,
+    // and made when the channel next sounds or changes mode.
     void advance(uint32_t cycles)
     {
-        const uint32_t expiries = timer.advance(cycles);
         if (!sounding()) {
-            pendingShifts_ += expiries;
+            if (timer.rest(cycles)) pendingShifts_ += timer.settle();
             return;
         }
         makePendingShifts();
-        shiftRuns(expiries);
+        shiftRuns(timer.advance(cycles));
     }
     // For each of `count` stretches from now on, of lengths[0], lengths[1]
     // and so on: how many cycles the output is at its volume (shift register
