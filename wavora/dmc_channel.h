@@ -36,6 +36,15 @@ public:
         timer.wait -= cycles;
         now_ += cycles;
     }
+    // advance(untilChange()) while running: one bit; returns the next
+    // untilChange().
+    uint32_t advanceToChange()
+    {
+        now_ += timer.wait;
+        clockBit();
+        timer.wait = timer.period;
+        return untilChange();
+    }
     // The output summed cycle by cycle over each of `count` stretches from
     // now on, of lengths[0], lengths[1] and so on; moves on by their sum.
     void levelSums(const uint32_t* lengths, int count, float* sums);

@@ -242,13 +242,11 @@ private:
             const Cycle at = std::min(next1, next2);
             if (at > to) break;
             if (next1 == at) {
-                pulse1_.advance(static_cast<uint32_t>(at - now1));
                 now1 = at;
-                next1 = at + pulse1_.untilChange();
+                next1 = at + pulse1_.advanceToChange();
             } else {
-                pulse2_.advance(static_cast<uint32_t>(at - now2));
                 now2 = at;
-                next2 = at + pulse2_.untilChange();
+                next2 = at + pulse2_.advanceToChange();
             }
             pulse1Out_ = pulse1_.output();
             pulse2Out_ = pulse2_.output();
@@ -382,38 +380,32 @@ private:
                 if (next[channel] < next[which]) which = channel;
             const Cycle at = next[which];
             if (at > to) break;
-            const uint32_t cycles = static_cast<uint32_t>(at - now[which]);
             now[which] = at;
             switch (which) {
             case Pulse1:
-                pulse1_.advance(cycles);
-                next[Pulse1] = at + pulse1_.untilChange();
+                next[Pulse1] = at + pulse1_.advanceToChange();
                 pulse1Out_ = pulse1_.output();
                 mixOutputs(at - 1);
                 break;
             case Pulse2:
-                pulse2_.advance(cycles);
-                next[Pulse2] = at + pulse2_.untilChange();
+                next[Pulse2] = at + pulse2_.advanceToChange();
                 pulse2Out_ = pulse2_.output();
                 mixOutputs(at - 1);
                 break;
             case Triangle:
-                triangle_.advance(cycles);
-                next[Triangle] = at + triangle_.untilChange();
+                next[Triangle] = at + triangle_.advanceToChange();
                 triangleOut_ = triangle_.output();
                 mixOutputs(at - 1);
                 break;
             case Noise:
-                noise_.advance(cycles);
-                next[Noise] = at + noise_.untilChange();
+                next[Noise] = at + noise_.advanceToChange();
                 if (noise_.output() != noiseOut_) {
                     noiseOut_ = noise_.output();
                     mixOutputs(at - 1);
                 }
                 break;
             default:
-                dmc_.advance(cycles);
-                next[Dmc] = at + dmc_.untilChange();
+                next[Dmc] = at + dmc_.advanceToChange();
                 if (dmc_.output() != dmcOut_) {
                     dmcOut_ = dmc_.output();
                     mixOutputs(at - 1);

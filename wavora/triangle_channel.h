@@ -25,6 +25,13 @@ public:
         }
         step_ = static_cast<uint8_t>((step_ + timer.advance(cycles)) & 31);
     }
+    // advance(untilChange()) while sounding: one step; returns the next
+    // untilChange().
+    uint32_t advanceToChange()
+    {
+        step_ = static_cast<uint8_t>((step_ + 1) & 31);
+        return timer.wait = timer.period;
+    }
     // The output summed cycle by cycle over each of `count` stretches from
     // now on, of lengths[0], lengths[1] and so on (each shorter than 2^16
     // cycles); moves on by their sum.
