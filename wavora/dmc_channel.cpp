@@ -77,7 +77,7 @@ void DmcChannel::levelSums(const uint32_t* lengths, int count, float* sums)
     if (!running()) {
         uint32_t total = 0;
         for (int i = 0; i < count; ++i) {
-            sums[i] = static_cast<float>(level_ * lengths[i]);
+            sums[i] = static_cast<float>(static_cast<int32_t>(level_ * lengths[i]));
             total += lengths[i];
         }
         advance(total);
@@ -94,7 +94,7 @@ void DmcChannel::levelSums(const uint32_t* lengths, int count, float* sums)
         }
         wait -= left;
         now_ += left;
-        sums[i] = static_cast<float>(sum + level_ * left);
+        sums[i] = static_cast<float>(static_cast<int32_t>(sum + level_ * left));  // below 2^31: one conversion
     }
     timer.wait = wait;
 }

@@ -95,6 +95,15 @@ void NoiseChannel::soundingCycles(const uint32_t* lengths, int count, float* cyc
         uint32_t sounding = 0;  // cycles with output bit 0 clear
         uint32_t held = 0;      // the first queued output holds from here
         while (wait <= length) {
+            if (length - wait < period) {  // one expiry: the common case at the slower rates
+                fill(2);
+                sounding += static_cast<uint32_t>(~queue & 1) * (wait - held);
+                held = wait;
+                wait += period;
+                queue >>= 1;
+                --queued;
+                continue;
+            }
             // The next `expiries`, at most 40 so that the queue holds them
             // (the division by the period is exact for spans below 2^19).
             const uint64_t span = std::min(length - wait, 39 * period);
@@ -108,7 +117,7 @@ void NoiseChannel::soundingCycles(const uint32_t* lengths, int count, float* cyc
             queue >>= expiries;
             queued -= expiries;
         }
-        cycles[i] = static_cast<float>(sounding + static_cast<uint32_t>(~queue & 1) * (length - held));
+        cycles[i] = static_cast<float>(static_cast<int32_t>(sounding + static_cast<uint32_t>(~queue & 1) * (length - held)));
         wait -= length;
     }
     fill(15);
