@@ -369,11 +369,8 @@ private:
             time_ + pulse1_.untilChange(), time_ + pulse2_.untilChange(), time_ + triangle_.untilChange(),
             time_ + noise_.untilChange(),  time_ + dmc_.untilChange(),
         };
-        pulse1Out_ = pulse1_.output();
-        pulse2Out_ = pulse2_.output();
-        triangleOut_ = triangle_.output();
-        noiseOut_ = noise_.output();
-        dmcOut_ = dmc_.output();
+        // The outputs as noted stand: every change of state (a write, a
+        // frame clock, the end of averaging) is followed by a mix.
         for (;;) {
             int which = 0;
             for (int channel = 1; channel < kChannels; ++channel)
