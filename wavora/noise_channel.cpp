@@ -11,9 +11,17 @@ constexpr std::array<std::array<uint16_t, 16>, 2> kNoisePeriods = {{
     {4, 8, 16, 32, 64, 96, 128, 160, 202, 254, 380, 508, 762, 1016, 2034, 4068},
     {4, 8, 14, 30, 60, 88, 118, 148, 188, 236, 354, 472, 708, 944, 1890, 3778},
 }};
-// The number of bits set, without a table.
+// The number of bits set in each 12-bit value.
+constexpr std::array<uint8_t, 4096> kBitCounts = [] {
+    std::array<uint8_t, 4096> counts{};
+    for (int n = 1; n < 4096; ++n) counts[n] = static_cast<uint8_t>(counts[n >> 1] + (n & 1));
+    return counts;
+}();
+// The number of bits set: from the table below 4096 (up to 12 expiries in
+// a stretch, the busy rates at 44100 Hz and above), otherwise without it.
 int bitCount(uint64_t bits)
 {
+    if (bits < kBitCounts.size()) return kBitCounts[bits];
     bits -= (bits >> 1) & 0x5555555555555555;
     bits = (bits & 0x3333333333333333) + ((bits >> 2) & 0x3333333333333333);
     bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
