@@ -186,13 +186,16 @@ private:
                (dmc_.running() && dmc_.timer.period < fastPeriod_);
     }
 
-    // The output sample windows: window k starts at k periods of the
-    // averaged line (16 fraction bits), at the cycle below on the bus, one
-    // later in the channels' time.
-    Cycle windowStart(int64_t window) const
+    // The output sample windows: window k starts at the first cycle on the
+    // bus at or after k samples of the synthesis (whose clock the averaged
+    // line's framePeriod gives, 24 fraction bits), so that each averaged
+    // level falls on one output sample however long the song plays; in the
+    // channels' time one cycle later.
+    Cycle busStart(int64_t window) const
     {
-        return window ? static_cast<Cycle>((static_cast<uint64_t>(window) * averagedLine_.period()) >> 16) + 1 : 0;
+        return static_cast<Cycle>((static_cast<uint64_t>(window) * averagedLine_.framePeriod() + kFrameMask) >> 24);
     }
+    Cycle windowStart(int64_t window) const { return window ? busStart(window) + 1 : 0; }
 
     // From time_ on the main line carries the pulses alone (from the cycle
     // before on the bus). The window under way counts the averaged channels
@@ -201,7 +204,7 @@ private:
     {
         averaged_ = true;
         pulseTime_ = time_;
-        window_ = static_cast<int64_t>((static_cast<uint64_t>(time_) << 16) / averagedLine_.period());
+        window_ = static_cast<int64_t>((static_cast<uint64_t>(time_) << 24) / averagedLine_.framePeriod());
         while (windowStart(window_) > time_) --window_;
         while (windowStart(window_ + 1) <= time_) ++window_;
         windowSum_ = 0;
@@ -226,7 +229,7 @@ private:
     void flushAveraged()
     {
         if (pending_.empty()) return;
-        averagedLine_.addSamples(static_cast<uint64_t>(pendingFirst_) * averagedLine_.period(), pending_.data(),
+        averagedLine_.addSamples(static_cast<uint64_t>(busStart(pendingFirst_)) << 16, pending_.data(),
                                  static_cast<int>(pending_.size()));
         pendingFirst_ += static_cast<int64_t>(pending_.size());
         pending_.clear();
@@ -266,10 +269,9 @@ private:
     void runAveraged(Cycle to)
     {
         // The stretches: to the end of each window before `to`, then to `to`.
-        const uint64_t period = averagedLine_.period();
-        uint64_t next = static_cast<uint64_t>(window_ + 1) * period;  // window ends, 16 fraction bits
-        const uint64_t last = static_cast<uint64_t>(to - 1) << 16;    // the window ends before `to` on the bus
-        const size_t most = static_cast<size_t>((last >= next ? (last - next) / period + 1 : 0) + 1);
+        const uint64_t period = averagedLine_.framePeriod();
+        uint64_t next = static_cast<uint64_t>(window_ + 1) * period + kFrameMask;  // window ends, rounded up
+        const size_t most = static_cast<size_t>((to - time_) / std::max<uint64_t>(period >> 24, 1) + 2);
         if (lengths_.size() < most) {
             lengths_.resize(most);
             triangleSums_.resize(most);
@@ -279,12 +281,13 @@ private:
         uint32_t* const lengths = lengths_.data();
         int count = 0;
         Cycle from = time_;
-        for (; next < last; next += period) {
-            const Cycle end = static_cast<Cycle>(next >> 16) + 1;
+        Cycle end = static_cast<Cycle>(next >> 24) + 1;
+        for (; end < to; end = static_cast<Cycle>(next >> 24) + 1) {
             lengths[count++] = static_cast<uint32_t>(end - from);
             from = end;
+            next += period;
         }
-        const bool lastEndsWindow = (static_cast<Cycle>(next >> 16) + 1) == to;
+        const bool lastEndsWindow = end == to;
         lengths[count++] = static_cast<uint32_t>(to - from);
         float* const triangle = triangleSums_.data();
         float* const dmc = dmcSums_.data();
@@ -450,6 +453,7 @@ private:
     // The second stage's weights of one triangle and one DMC step (as
     // multipliers, for the averaged mix).
     static constexpr float kTriangleShare = 1.0f / 8227, kDmcStep = 1.0f / 22638;
+    static constexpr uint64_t kFrameMask = (uint64_t{1} << 24) - 1;  // rounds a window's start up to a whole cycle
     static constexpr std::array<float, 16> kNoiseShare = shares<16>(12241.0f);
     static constexpr std::array<float, 128> kDmcShare = shares<128>(22638.0f);
 

@@ -126,6 +126,10 @@ public:
     }
     float level() const { return level_; }
     uint32_t period() const { return period_; }
+    // CPU cycles per output sample as the synthesis counts them (24
+    // fraction bits): a source that averages over each output sample takes
+    // its windows from this, so that they stay on the output's samples.
+    uint64_t framePeriod() const { return framePeriod_; }
 
     // The mixer's side. Empties the line and sets it to level 0 at time 0.
     void configure(uint32_t cpuHz, int32_t rate)
@@ -133,6 +137,8 @@ public:
         samplesPerCycle_ = (static_cast<int64_t>(rate) << kFractionBits) / cpuHz;
         if (perOutputSample_) period_ = static_cast<uint32_t>((static_cast<uint64_t>(cpuHz) << 16) / static_cast<uint32_t>(rate));
         positionStep_ = (static_cast<int64_t>(period_) * samplesPerCycle_) >> 16;
+        framePeriod_ = ((uint64_t{1} << (2 * kFractionBits)) + static_cast<uint64_t>(samplesPerCycle_) - 1) /
+                       static_cast<uint64_t>(samplesPerCycle_);
         const double sourceHz = 65536.0 * cpuHz / period_;
         stepped_ = rate - sourceHz / 2 < kFoldFloorHz;
         start_ = 0;
@@ -218,6 +224,7 @@ private:
     bool stepped_ = true;
     int64_t samplesPerCycle_ = 0;  // output samples per CPU cycle, kFractionBits
     int64_t positionStep_ = 0;     // output samples per source sample, kFractionBits
+    uint64_t framePeriod_ = 0;     // CPU cycles per output sample, kFractionBits
     int64_t start_ = 0;            // output sample held in buffer_[0]
     int64_t used_ = 0;             // cells of buffer_ that may be other than 0
     bool cleared_ = false;         // the next samples' cells taken and cleared
