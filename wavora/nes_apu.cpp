@@ -191,9 +191,13 @@ private:
     // line's framePeriod gives, 24 fraction bits), so that each averaged
     // level falls on one output sample however long the song plays; in the
     // channels' time one cycle later.
+    // Each 2^24 windows are whole cycles, so the count splits there and no
+    // product overflows however long the song plays.
     Cycle busStart(int64_t window) const
     {
-        return static_cast<Cycle>((static_cast<uint64_t>(window) * averagedLine_.framePeriod() + kFrameMask) >> 24);
+        const uint64_t framePeriod = averagedLine_.framePeriod(), whole = static_cast<uint64_t>(window) >> 24;
+        return static_cast<Cycle>(whole * framePeriod +
+                                  (((static_cast<uint64_t>(window) & kFrameMask) * framePeriod + kFrameMask) >> 24));
     }
     Cycle windowStart(int64_t window) const { return window ? busStart(window) + 1 : 0; }
 
@@ -204,7 +208,9 @@ private:
     {
         averaged_ = true;
         pulseTime_ = time_;
-        window_ = static_cast<int64_t>((static_cast<uint64_t>(time_) << 24) / averagedLine_.framePeriod());
+        // time_ * 2^24 / framePeriod, in two parts so that no song is too long for it
+        const uint64_t framePeriod = averagedLine_.framePeriod(), now = static_cast<uint64_t>(time_);
+        window_ = static_cast<int64_t>((now / framePeriod << 24) + ((now % framePeriod) << 24) / framePeriod);
         while (windowStart(window_) > time_) --window_;
         while (windowStart(window_ + 1) <= time_) ++window_;
         windowSum_ = 0;
@@ -270,7 +276,9 @@ private:
     {
         // The stretches: to the end of each window before `to`, then to `to`.
         const uint64_t period = averagedLine_.framePeriod();
-        uint64_t next = static_cast<uint64_t>(window_ + 1) * period + kFrameMask;  // window ends, rounded up
+        const int64_t origin = window_ & ~static_cast<int64_t>(kFrameMask);  // counted from here, as in busStart
+        const Cycle originStart = busStart(origin) + 1;
+        uint64_t next = static_cast<uint64_t>(window_ + 1 - origin) * period + kFrameMask;  // window ends, rounded up
         const size_t most = static_cast<size_t>((to - time_) / std::max<uint64_t>(period >> 24, 1) + 2);
         if (lengths_.size() < most) {
             lengths_.resize(most);
@@ -281,8 +289,8 @@ private:
         uint32_t* const lengths = lengths_.data();
         int count = 0;
         Cycle from = time_;
-        Cycle end = static_cast<Cycle>(next >> 24) + 1;
-        for (; end < to; end = static_cast<Cycle>(next >> 24) + 1) {
+        Cycle end = originStart + static_cast<Cycle>(next >> 24);
+        for (; end < to; end = originStart + static_cast<Cycle>(next >> 24)) {
             lengths[count++] = static_cast<uint32_t>(end - from);
             from = end;
             next += period;
