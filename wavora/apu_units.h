@@ -14,6 +14,7 @@ namespace wavora {
 struct ChannelTimer {
     uint32_t wait = 1;
     uint32_t period = 1;
+    uint32_t idle = 0;  // cycles passed but not yet taken (see rest)
 
     // Moves on by `cycles`; returns how many expiries that took.
     uint32_t advance(uint32_t cycles)
@@ -29,6 +30,22 @@ struct ChannelTimer {
         const uint32_t past = cycles - wait, periods = past / period;
         wait = period - (past - periods * period);
         return 1 + periods;
+    }
+    // Cycles that pass while the channel's output cannot change, only
+    // counted (no division on every call); settle() takes them before the
+    // timer is read again. True when they must be settled now.
+    bool rest(uint32_t cycles)
+    {
+        idle += cycles;
+        return idle >= (1u << 31);
+    }
+    // Takes the resting cycles; returns how many expiries they made.
+    uint32_t settle()
+    {
+        if (idle == 0) return 0;
+        const uint32_t cycles = idle;
+        idle = 0;
+        return advance(cycles);
     }
     // Cycles from now to the end of expiry number `count` (1: the next).
     uint32_t untilExpiry(uint32_t count) const { return wait + (count - 1) * period; }

@@ -41,6 +41,7 @@ void DmcChannel::fetch(Cycle time, bool start)
 
 void DmcChannel::write(int index, uint8_t value)
 {
+    skip(timer.settle());
     switch (index) {
     case 0:
         irqEnabled_ = value & 0x80;
@@ -56,6 +57,7 @@ void DmcChannel::write(int index, uint8_t value)
 
 void DmcChannel::setEnabled(bool on, Cycle time)
 {
+    skip(timer.settle());
     irq_ = false;
     if (!on) {
         bytesRemaining_ = 0;
@@ -93,7 +95,7 @@ void DmcChannel::levelSums(const uint32_t* lengths, int count, float* sums)
     if (!running()) {
         uint32_t total = 0;
         for (int i = 0; i < count; ++i) {
-            sums[i] = static_cast<float>(level_ * lengths[i]);
+            sums[i] = static_cast<float>(static_cast<int32_t>(level_ * lengths[i]));
             total += lengths[i];
         }
         advance(total);
@@ -110,7 +112,7 @@ void DmcChannel::levelSums(const uint32_t* lengths, int count, float* sums)
         }
         wait -= left;
         now_ += left;
-        sums[i] = static_cast<float>(sum + level_ * left);
+        sums[i] = static_cast<float>(static_cast<int32_t>(sum + level_ * left));  // below 2^31: one conversion
     }
     timer.wait = wait;
 }

@@ -23,8 +23,8 @@ public:
     uint32_t untilChange() const { return running() ? timer.wait : kStill; }
     void advance(uint32_t cycles)
     {
-        if (!running()) {
-            skip(timer.advance(cycles));
+        if (!running()) {  // the timer rests until a write or a restart
+            if (timer.rest(cycles)) skip(timer.settle());
             now_ += cycles;
             return;
         }
@@ -35,6 +35,15 @@ public:
         }
         timer.wait -= cycles;
         now_ += cycles;
+    }
+    // advance(untilChange()) while running: one bit; returns the next
+    // untilChange().
+    uint32_t advanceToChange()
+    {
+        now_ += timer.wait;
+        clockBit();
+        timer.wait = timer.period;
+        return untilChange();
     }
     // The output summed cycle by cycle over each of `count` stretches from
     // now on, of lengths[0], lengths[1] and so on; moves on by their sum.

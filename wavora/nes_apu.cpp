@@ -193,13 +193,20 @@ private:
                (dmc_.running() && dmc_.timer.period < fastPeriod_);
     }
 
-    // The output sample windows: window k starts at k periods of the
-    // averaged line (16 fraction bits), at the cycle below on the bus, one
-    // later in the channels' time.
-    Cycle windowStart(int64_t window) const
+    // The output sample windows: window k starts at the first cycle on the
+    // bus at or after k samples of the synthesis (whose clock the averaged
+    // line's framePeriod gives, 24 fraction bits), so that each averaged
+    // level falls on one output sample however long the song plays; in the
+    // channels' time one cycle later.
+    // Each 2^24 windows are whole cycles, so the count splits there and no
+    // product overflows however long the song plays.
+    Cycle busStart(int64_t window) const
     {
-        return window ? static_cast<Cycle>((static_cast<uint64_t>(window) * averagedLine_.period()) >> 16) + 1 : 0;
+        const uint64_t framePeriod = averagedLine_.framePeriod(), whole = static_cast<uint64_t>(window) >> 24;
+        return static_cast<Cycle>(whole * framePeriod +
+                                  (((static_cast<uint64_t>(window) & kFrameMask) * framePeriod + kFrameMask) >> 24));
     }
+    Cycle windowStart(int64_t window) const { return window ? busStart(window) + 1 : 0; }
 
     // From time_ on the main line carries the pulses alone (from the cycle
     // before on the bus). The window under way counts the averaged channels
@@ -208,7 +215,9 @@ private:
     {
         averaged_ = true;
         pulseTime_ = time_;
-        window_ = static_cast<int64_t>((static_cast<uint64_t>(time_) << 16) / averagedLine_.period());
+        // time_ * 2^24 / framePeriod, in two parts so that no song is too long for it
+        const uint64_t framePeriod = averagedLine_.framePeriod(), now = static_cast<uint64_t>(time_);
+        window_ = static_cast<int64_t>((now / framePeriod << 24) + ((now % framePeriod) << 24) / framePeriod);
         while (windowStart(window_) > time_) --window_;
         while (windowStart(window_ + 1) <= time_) ++window_;
         windowSum_ = 0;
@@ -233,7 +242,7 @@ private:
     void flushAveraged()
     {
         if (pending_.empty()) return;
-        averagedLine_.addSamples(static_cast<uint64_t>(pendingFirst_) * averagedLine_.period(), pending_.data(),
+        averagedLine_.addSamples(static_cast<uint64_t>(busStart(pendingFirst_)) << 16, pending_.data(),
                                  static_cast<int>(pending_.size()));
         pendingFirst_ += static_cast<int64_t>(pending_.size());
         pending_.clear();
@@ -249,13 +258,11 @@ private:
             const Cycle at = std::min(next1, next2);
             if (at > to) break;
             if (next1 == at) {
-                pulse1_.advance(static_cast<uint32_t>(at - now1));
                 now1 = at;
-                next1 = at + pulse1_.untilChange();
+                next1 = at + pulse1_.advanceToChange();
             } else {
-                pulse2_.advance(static_cast<uint32_t>(at - now2));
                 now2 = at;
-                next2 = at + pulse2_.untilChange();
+                next2 = at + pulse2_.advanceToChange();
             }
             pulse1Out_ = pulse1_.output();
             pulse2Out_ = pulse2_.output();
@@ -275,10 +282,11 @@ private:
     void runAveraged(Cycle to)
     {
         // The stretches: to the end of each window before `to`, then to `to`.
-        const uint64_t period = averagedLine_.period();
-        uint64_t next = static_cast<uint64_t>(window_ + 1) * period;  // window ends, 16 fraction bits
-        const uint64_t last = static_cast<uint64_t>(to - 1) << 16;    // the window ends before `to` on the bus
-        const size_t most = static_cast<size_t>((last >= next ? (last - next) / period + 1 : 0) + 1);
+        const uint64_t period = averagedLine_.framePeriod();
+        const int64_t origin = window_ & ~static_cast<int64_t>(kFrameMask);  // counted from here, as in busStart
+        const Cycle originStart = busStart(origin) + 1;
+        uint64_t next = static_cast<uint64_t>(window_ + 1 - origin) * period + kFrameMask;  // window ends, rounded up
+        const size_t most = static_cast<size_t>((to - time_) / std::max<uint64_t>(period >> 24, 1) + 2);
         if (lengths_.size() < most) {
             lengths_.resize(most);
             triangleSums_.resize(most);
@@ -288,12 +296,13 @@ private:
         uint32_t* const lengths = lengths_.data();
         int count = 0;
         Cycle from = time_;
-        for (; next < last; next += period) {
-            const Cycle end = static_cast<Cycle>(next >> 16) + 1;
+        Cycle end = originStart + static_cast<Cycle>(next >> 24);
+        for (; end < to; end = originStart + static_cast<Cycle>(next >> 24)) {
             lengths[count++] = static_cast<uint32_t>(end - from);
             from = end;
+            next += period;
         }
-        const bool lastEndsWindow = (static_cast<Cycle>(next >> 16) + 1) == to;
+        const bool lastEndsWindow = end == to;
         lengths[count++] = static_cast<uint32_t>(to - from);
         float* const triangle = triangleSums_.data();
         float* const dmc = dmcSums_.data();
@@ -378,49 +387,40 @@ private:
             time_ + pulse1_.untilChange(), time_ + pulse2_.untilChange(), time_ + triangle_.untilChange(),
             time_ + noise_.untilChange(),  time_ + dmc_.untilChange(),
         };
-        pulse1Out_ = pulse1_.output();
-        pulse2Out_ = pulse2_.output();
-        triangleOut_ = triangle_.output();
-        noiseOut_ = noise_.output();
-        dmcOut_ = dmc_.output();
+        // The outputs as noted stand: every change of state (a write, a
+        // frame clock, the end of averaging) is followed by a mix.
         for (;;) {
             int which = 0;
             for (int channel = 1; channel < kChannels; ++channel)
                 if (next[channel] < next[which]) which = channel;
             const Cycle at = next[which];
             if (at > to) break;
-            const uint32_t cycles = static_cast<uint32_t>(at - now[which]);
             now[which] = at;
             switch (which) {
             case Pulse1:
-                pulse1_.advance(cycles);
-                next[Pulse1] = at + pulse1_.untilChange();
+                next[Pulse1] = at + pulse1_.advanceToChange();
                 pulse1Out_ = pulse1_.output();
                 mixOutputs(at - 1);
                 break;
             case Pulse2:
-                pulse2_.advance(cycles);
-                next[Pulse2] = at + pulse2_.untilChange();
+                next[Pulse2] = at + pulse2_.advanceToChange();
                 pulse2Out_ = pulse2_.output();
                 mixOutputs(at - 1);
                 break;
             case Triangle:
-                triangle_.advance(cycles);
-                next[Triangle] = at + triangle_.untilChange();
+                next[Triangle] = at + triangle_.advanceToChange();
                 triangleOut_ = triangle_.output();
                 mixOutputs(at - 1);
                 break;
             case Noise:
-                noise_.advance(cycles);
-                next[Noise] = at + noise_.untilChange();
+                next[Noise] = at + noise_.advanceToChange();
                 if (noise_.output() != noiseOut_) {
                     noiseOut_ = noise_.output();
                     mixOutputs(at - 1);
                 }
                 break;
             default:
-                dmc_.advance(cycles);
-                next[Dmc] = at + dmc_.untilChange();
+                next[Dmc] = at + dmc_.advanceToChange();
                 if (dmc_.output() != dmcOut_) {
                     dmcOut_ = dmc_.output();
                     mixOutputs(at - 1);
@@ -468,6 +468,7 @@ private:
     // The second stage's weights of one triangle and one DMC step (as
     // multipliers, for the averaged mix).
     static constexpr float kTriangleShare = 1.0f / 8227, kDmcStep = 1.0f / 22638;
+    static constexpr uint64_t kFrameMask = (uint64_t{1} << 24) - 1;  // rounds a window's start up to a whole cycle
     static constexpr std::array<float, 16> kNoiseShare = shares<16>(12241.0f);
     static constexpr std::array<float, 128> kDmcShare = shares<128>(22638.0f);
 

@@ -11,9 +11,17 @@ constexpr std::array<std::array<uint16_t, 16>, 2> kNoisePeriods = {{
     {4, 8, 16, 32, 64, 96, 128, 160, 202, 254, 380, 508, 762, 1016, 2034, 4068},
     {4, 8, 14, 30, 60, 88, 118, 148, 188, 236, 354, 472, 708, 944, 1890, 3778},
 }};
-// The number of bits set, without a table.
+// The number of bits set in each 12-bit value.
+constexpr std::array<uint8_t, 4096> kBitCounts = [] {
+    std::array<uint8_t, 4096> counts{};
+    for (int n = 1; n < 4096; ++n) counts[n] = static_cast<uint8_t>(counts[n >> 1] + (n & 1));
+    return counts;
+}();
+// The number of bits set: from the table below 4096 (up to 12 expiries in
+// a stretch, the busy rates at 44100 Hz and above), otherwise without it.
 int bitCount(uint64_t bits)
 {
+    if (bits < kBitCounts.size()) return kBitCounts[bits];
     bits -= (bits >> 1) & 0x5555555555555555;
     bits = (bits & 0x3333333333333333) + ((bits >> 2) & 0x3333333333333333);
     bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
@@ -56,6 +64,7 @@ void NoiseChannel::write(int index, uint8_t value)
 
 void NoiseChannel::makePendingShifts()
 {
+    pendingShifts_ += timer.settle();
     if (pendingShifts_ == 0) return;  // the common case, spared a division
     // From any state but 0 the long sequence repeats after 32767 shifts, the
     // short one after 93 (or 31, which divides it).
@@ -94,6 +103,15 @@ void NoiseChannel::soundingCycles(const uint32_t* lengths, int count, float* cyc
         uint32_t sounding = 0;  // cycles with output bit 0 clear
         uint32_t held = 0;      // the first queued output holds from here
         while (wait <= length) {
+            if (length - wait < period) {  // one expiry: the common case at the slower rates
+                fill(2);
+                sounding += static_cast<uint32_t>(~queue & 1) * (wait - held);
+                held = wait;
+                wait += period;
+                queue >>= 1;
+                --queued;
+                continue;
+            }
             // The next `expiries`, at most 40 so that the queue holds them
             // (the division by the period is exact for spans below 2^19).
             const uint64_t span = std::min(length - wait, 39 * period);
@@ -107,7 +125,7 @@ void NoiseChannel::soundingCycles(const uint32_t* lengths, int count, float* cyc
             queue >>= expiries;
             queued -= expiries;
         }
-        cycles[i] = static_cast<float>(sounding + static_cast<uint32_t>(~queue & 1) * (length - held));
+        cycles[i] = static_cast<float>(static_cast<int32_t>(sounding + static_cast<uint32_t>(~queue & 1) * (length - held)));
         wait -= length;
     }
     fill(15);

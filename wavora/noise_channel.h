@@ -23,23 +23,24 @@ public:
     void clockHalfFrame() { length.clockHalfFrame(); }
     // The time contract (sound_source.h). A register's bits 1 to 14 are the
     // outputs after its next 14 shifts, so the next change is read off them.
-    uint32_t untilChange() const
-    {
-        if (!sounding()) return kStill;
-        const uint32_t differing = (shift_ ^ ((shift_ & 1) ? 0x7FFFu : 0u)) & 0x7FFE;
-        return timer.untilExpiry(differing ? static_cast<uint32_t>(std::countr_zero(differing)) : 14);
-    }
-    // While silent the shifts are only counted, and made when the channel
-    // next sounds or changes mode.
+    uint32_t untilChange() const { return sounding() ? timer.untilExpiry(shiftsToChange()) : kStill; }
+    // While silent the timer only rests and the shifts are only counted,
+    // and made when the channel next sounds or changes mode.
     void advance(uint32_t cycles)
     {
-        const uint32_t expiries = timer.advance(cycles);
         if (!sounding()) {
-            pendingShifts_ += expiries;
+            if (timer.rest(cycles)) pendingShifts_ += timer.settle();
             return;
         }
-        makePendingShifts();
-        shiftRuns(expiries);
+        shiftRuns(timer.advance(cycles));  // sounding: no shifts pending (write and quarter frame made them)
+    }
+    // advance(untilChange()) while sounding, without the division; returns
+    // the next untilChange().
+    uint32_t advanceToChange()
+    {
+        shiftRuns(shiftsToChange());
+        timer.wait = timer.period;
+        return timer.untilExpiry(shiftsToChange());
     }
     // For each of `count` stretches from now on, of lengths[0], lengths[1]
     // and so on: how many cycles the output is at its volume (shift register
@@ -54,6 +55,12 @@ public:
     LengthCounter length;
 
 private:
+    // The shifts up to the next change of the output, or 14.
+    uint32_t shiftsToChange() const
+    {
+        const uint32_t differing = (shift_ ^ ((shift_ & 1) ? 0x7FFFu : 0u)) & 0x7FFE;
+        return differing ? static_cast<uint32_t>(std::countr_zero(differing)) : 14;
+    }
     void shiftRuns(int64_t count)
     {
         for (const int most = mostShifts(); count >= most; count -= most) shiftBy(most);

@@ -41,6 +41,14 @@ public:
     // keep the output are passed over.
     uint32_t untilChange() const { return sounding() ? timer.untilExpiry(stepsToChange()) : kStill; }
     void advance(uint32_t cycles) { step_ = static_cast<uint8_t>((step_ + timer.advance(cycles)) & 7); }
+    // advance(untilChange()) while sounding, without the division; returns
+    // the next untilChange().
+    uint32_t advanceToChange()
+    {
+        step_ = static_cast<uint8_t>((step_ + stepsToChange()) & 7);
+        timer.wait = timer.period;
+        return timer.period * static_cast<uint32_t>(stepsToChange());
+    }
     // Whether timer expiries can change the output now.
     bool sounding() const { return length.active() && !muted() && envelope_.volume() > 0; }
     uint8_t output() const

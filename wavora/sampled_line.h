@@ -6,7 +6,9 @@
 // and three taps sharpen the sum as it is taken. The ramp lets the source's
 // tones above half the output rate fold back somewhat damped, so it is taken
 // only where every such tone folds to above kFoldFloorHz; at lower output
-// rates the line makes the band-limited steps of an OutputLine.
+// rates the line makes the band-limited steps of an OutputLine. A line of
+// one level per output sample (period 0), whose source averages over the
+// output's own samples, lays each change whole into its sample.
 #pragma once
 
 #include <algorithm>
@@ -59,6 +61,16 @@ public:
         float* buffer = buffer_.data();
         const float gain = gain_;
         float level = level_;
+        if (perOutputSample_) {
+            // One level per output sample, each made to fall on its own
+            // sample: a change lands whole in its cell, four at a time.
+            const int64_t cell = (position + (int64_t{1} << (kFractionBits - 1))) >> kFractionBits;
+            if (cell >= 0 && cell + count <= lastCell) {
+                layPerSample(buffer + cell, levels, count);
+                used_ = std::max(used_, cell + count + 1);
+                return;
+            }
+        }
         // A change of `delta` `fraction` (16 bits) into cell `index`.
         auto ramp = [buffer](int64_t index, uint32_t fraction, float delta) {
             const float late = static_cast<float>(fraction) * (1.0f / 65536) * delta;
@@ -126,6 +138,10 @@ public:
     }
     float level() const { return level_; }
     uint32_t period() const { return period_; }
+    // CPU cycles per output sample as the synthesis counts them (24
+    // fraction bits): a source that averages over each output sample takes
+    // its windows from this, so that they stay on the output's samples.
+    uint64_t framePeriod() const { return framePeriod_; }
 
     // The mixer's side. Empties the line and sets it to level 0 at time 0.
     void configure(uint32_t cpuHz, int32_t rate)
@@ -133,6 +149,8 @@ public:
         samplesPerCycle_ = (static_cast<int64_t>(rate) << kFractionBits) / cpuHz;
         if (perOutputSample_) period_ = static_cast<uint32_t>((static_cast<uint64_t>(cpuHz) << 16) / static_cast<uint32_t>(rate));
         positionStep_ = (static_cast<int64_t>(period_) * samplesPerCycle_) >> 16;
+        framePeriod_ = ((uint64_t{1} << (2 * kFractionBits)) + static_cast<uint64_t>(samplesPerCycle_) - 1) /
+                       static_cast<uint64_t>(samplesPerCycle_);
         const double sourceHz = 65536.0 * cpuHz / period_;
         stepped_ = rate - sourceHz / 2 < kFoldFloorHz;
         start_ = 0;
@@ -201,6 +219,34 @@ public:
     }
 
 private:
+    // The changes between `count` levels, from the line's level on, into
+    // consecutive cells.
+    template <class Level>
+    void layPerSample(float* cells, const Level* levels, int count)
+    {
+        float level = level_;
+        int i = 0;
+#if defined(__SSE2__)
+        if constexpr (std::is_same_v<Level, int32_t> || std::is_same_v<Level, float>) {
+            const __m128 gains = _mm_set1_ps(gain_);
+            __m128 previous = _mm_set1_ps(level);
+            for (; i + 4 <= count; i += 4) {
+                const __m128 next = load4(levels + i);
+                const __m128 before =
+                    _mm_shuffle_ps(_mm_shuffle_ps(previous, next, _MM_SHUFFLE(0, 0, 3, 3)), next, _MM_SHUFFLE(2, 1, 2, 0));
+                _mm_storeu_ps(cells + i, _mm_add_ps(_mm_loadu_ps(cells + i), _mm_mul_ps(_mm_sub_ps(next, before), gains)));
+                previous = next;
+            }
+            level = _mm_cvtss_f32(_mm_shuffle_ps(previous, previous, _MM_SHUFFLE(3, 3, 3, 3)));
+        }
+#endif
+        for (; i < count; ++i) {
+            const float next = static_cast<float>(levels[i]);
+            cells[i] += (next - level) * gain_;
+            level = next;
+        }
+        level_ = level;
+    }
 #if defined(__SSE2__)
     static __m128 load4(const int32_t* levels) { return _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(levels))); }
     static __m128 load4(const float* levels) { return _mm_loadu_ps(levels); }
@@ -218,6 +264,7 @@ private:
     bool stepped_ = true;
     int64_t samplesPerCycle_ = 0;  // output samples per CPU cycle, kFractionBits
     int64_t positionStep_ = 0;     // output samples per source sample, kFractionBits
+    uint64_t framePeriod_ = 0;     // CPU cycles per output sample, kFractionBits
     int64_t start_ = 0;            // output sample held in buffer_[0]
     int64_t used_ = 0;             // cells of buffer_ that may be other than 0
     bool cleared_ = false;         // the next samples' cells taken and cleared

@@ -7,8 +7,11 @@
 //   advance(cycles)  moves on by at most untilChange() cycles; a change
 //                    due at the new now is made,
 //   output()         the level it holds from now on.
-// Its driver (chip_runner.h for a chip's core, the NES chip for its
-// channels) sets the mixer line at each change. A source whose output can
+// A source may also give advanceToChange(): advance(untilChange()) in one
+// step, returning the next untilChange(), for a driver that always moves it
+// on to its next change (the NES chip in step). Its driver (chip_runner.h
+// for a chip's core, the NES chip for its channels) sets the mixer line at
+// each change. A source whose output can
 // change faster than the output rate shows also gives levelSums(): its
 // output summed over stretches of given lengths, so that it costs one sum
 // per output sample whatever its rate.

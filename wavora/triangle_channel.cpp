@@ -61,6 +61,7 @@ void TriangleChannel::reset()
 
 void TriangleChannel::write(int index, uint8_t value)
 {
+    timer.settle();
     switch (index) {
     case 0:
         control_ = value & 0x80;
@@ -85,6 +86,7 @@ void TriangleChannel::clockQuarterFrame()
     else if (linear_ > 0)
         --linear_;
     if (!control_) reloadFlag_ = false;
+    if (running()) timer.settle();
 }
 
 }  // namespace wavora

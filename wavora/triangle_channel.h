@@ -15,10 +15,22 @@ public:
     void clockHalfFrame() { length.clockHalfFrame(); }
     // The time contract (sound_source.h).
     uint32_t untilChange() const { return sounding() ? timer.wait : kStill; }
+    // While the sequence stands still the timer only rests; it is settled
+    // as soon as the sequence can move (a register write, a quarter frame).
     void advance(uint32_t cycles)
     {
-        const uint32_t expiries = timer.advance(cycles);
-        if (running()) step_ = static_cast<uint8_t>((step_ + expiries) & 31);
+        if (!running()) {
+            if (timer.rest(cycles)) timer.settle();
+            return;
+        }
+        step_ = static_cast<uint8_t>((step_ + timer.advance(cycles)) & 31);
+    }
+    // advance(untilChange()) while sounding: one step; returns the next
+    // untilChange().
+    uint32_t advanceToChange()
+    {
+        step_ = static_cast<uint8_t>((step_ + 1) & 31);
+        return timer.wait = timer.period;
     }
     // The output summed cycle by cycle over each of `count` stretches from
     // now on, of lengths[0], lengths[1] and so on (each shorter than 2^16

@@ -119,5 +119,38 @@ TEST(SoundBandLimit, SilenceStaysSilent)
     for (int16_t s : samples) ASSERT_EQ(s, 0);
 }
 
+// Noise at 8 cycles a shift is averaged over each output sample. Its
+// share of high frequencies (the first differences' energy against the
+// whole) stays what it is at the start all through a long render: the
+// averaged levels stay on the output's samples instead of drifting between
+// two, which would blur them (before, by up to 2.7 dB at 7 s into a song).
+TEST(SoundBandLimit, AveragedNoiseKeepsItsHighFrequenciesThroughALongRender)
+{
+    NsfImage image;
+    image.program = code({0xA9, 0x08, 0x8D, 0x15, 0x40,   // noise on
+                          0xA9, 0x3F, 0x8D, 0x0C, 0x40,   // halt, constant volume 15
+                          0xA9, 0x01, 0x8D, 0x0E, 0x40,   // period 8 cycles
+                          0xA9, 0x08, 0x8D, 0x0F, 0x40,   // length
+                          0x60, 0x60});                   // RTS; RTS (play)
+    image.play = 0x8000 + 21;
+    constexpr int kRate = 44100;
+    const Samples samples = renderSong(image.bytes(), 1, kRate, 16.0);
+    auto highShareDb = [&](double second) {
+        const size_t first = static_cast<size_t>(second * kRate), count = kRate / 2;
+        double mean = 0;
+        for (size_t i = first; i < first + count; ++i) mean += samples[i];
+        mean /= count;
+        double whole = 0, differences = 0;
+        for (size_t i = first; i < first + count; ++i) {
+            whole += (samples[i] - mean) * (samples[i] - mean);
+            const double d = samples[i] - samples[i - 1];
+            differences += d * d;
+        }
+        return 10 * std::log10(differences / whole);
+    };
+    const double start = highShareDb(1.0);
+    for (double second : {4.0, 7.0, 7.5, 10.0, 15.0}) EXPECT_NEAR(highShareDb(second), start, 0.3) << second << " s";
+}
+
 }  // namespace
 }  // namespace wavora::test
