@@ -68,10 +68,13 @@ TEST(NsfeRuns, TrackLengthAndFadeMakeThePlayingTime)
     EXPECT_EQ(wav.substr(0, 46), wavHeader(12000, 8000));
 
     // Up to the fade the samples are the NSF's; then each tenth of a second
-    // is quieter than the one before, down to silence.
-    const kit::Result plain = run("nsfwave", {"-f", "8000", "-t", "1", "song.nsf"}, {{"song.nsf", nsf}});
+    // is quieter than the one before, down to silence. The NSF is rendered
+    // past the fade's start, so that both renders end their blocks alike there
+    // (the last sample of a render depends on where its block ends).
+    const kit::Result plain = run("nsfwave", {"-f", "8000", "-t", "2", "song.nsf"}, {{"song.nsf", nsf}});
     const std::vector<int16_t> faded = samplesOf(wav), full = samplesOf(plain.written.at("song_1.wav"));
-    EXPECT_EQ(std::vector<int16_t>(faded.begin(), faded.begin() + 8000), full);
+    EXPECT_EQ(std::vector<int16_t>(faded.begin(), faded.begin() + 8000),
+              std::vector<int16_t>(full.begin(), full.begin() + 8000));
     double before = rms(faded, 7200, 8000);
     EXPECT_GT(before, 1000);
     for (size_t from = 8000; from < 12000; from += 800) {
