@@ -16,7 +16,6 @@ constexpr double kCutoff = 0.45;
 
 using Kernel = BandLimitedSynth::Kernel;
 
-
 // The difference of a band-limited step, sampled at each of the phases a
 // step can fall on between two output samples; each phase sums to one.
 Kernel makeKernel()

@@ -65,9 +65,8 @@ public:
     // the output unit takes the full buffer with bytes left, or kNever.
     Cycle nextFetch() const
     {
-        return bufferFull_ && bytesRemaining_ > 0
-                   ? now_ + timer.wait + (bitsRemaining_ - 1) * Cycle{timer.period} - 1
-                   : kNever;
+        return bufferFull_ && bytesRemaining_ > 0 ? now_ + timer.wait + (bitsRemaining_ - 1) * Cycle{timer.period} - 1
+                                                  : kNever;
     }
     // The first fetch due after cycle `after` as things stand: one every
     // eight bits from the next, while bytes remain (for ever in a loop).

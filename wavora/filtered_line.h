@@ -30,8 +30,8 @@ private:
     double cutoffHz_;
     BandLimitedSynth synth_;
     float decay_ = 0, rise_ = 0, lag_ = 0;  // the filter's k, b0, b1 (see configure)
-    float delta_ = 0;      // the filtered difference of the last sample
-    float lastInput_ = 0;  // and the difference it was given
+    float delta_ = 0;                       // the filtered difference of the last sample
+    float lastInput_ = 0;                   // and the difference it was given
 };
 
 // The mixer's filtered signals and their sum with its other lines.

@@ -21,12 +21,14 @@ public:
         uint32_t length;  // cycles until the sequence starts again
     };
     // [region][mode]: NTSC, PAL; 4-step, then 5-step.
+    // clang-format off
     static constexpr Sequence kSequences[2][2] = {
         {{{{7457, false, false}, {14913, true, false}, {22371, false, false}, {29829, true, true}}, 29830},
          {{{7457, false, false}, {14913, true, false}, {22371, false, false}, {37281, true, false}}, 37282}},
         {{{{8313, false, false}, {16627, true, false}, {24939, false, false}, {33253, true, true}}, 33254},
          {{{8313, false, false}, {16627, true, false}, {24939, false, false}, {41565, true, false}}, 41566}},
     };
+    // clang-format on
 
     explicit FrameCounter(Region region) : region_(region) {}
 

@@ -7,12 +7,9 @@ namespace wavora {
 namespace {
 // Sample value of one unit of line level (the NES chip's full range).
 constexpr float kSampleScale = 64000.0f;
-}
+}  // namespace
 
-OutputLine& Mixer::addLine(float gain)
-{
-    return lines_.emplace_back(synth_, gain * lineScale_);
-}
+OutputLine& Mixer::addLine(float gain) { return lines_.emplace_back(synth_, gain * lineScale_); }
 
 OutputLine& Mixer::addFilteredLine(float gain, double cutoffHz)
 {

@@ -46,10 +46,7 @@ public:
     OutputLine& addFilteredLine(float gain, double cutoffHz);
     // A line for a source that makes a level every `period` CPU cycles (16
     // fraction bits); see sampled_line.h.
-    SampledLine& addSampledLine(float gain, uint32_t period)
-    {
-        return sampled_.add(synth_, gain * lineScale_, period);
-    }
+    SampledLine& addSampledLine(float gain, uint32_t period) { return sampled_.add(synth_, gain * lineScale_, period); }
     // Scales the gains of the lines added from now on (1 at first): the
     // player gives each chip its channel volume so.
     void setLineScale(float scale) { lineScale_ = scale; }

@@ -125,7 +125,8 @@ void NoiseChannel::soundingCycles(const uint32_t* lengths, int count, float* cyc
             queue >>= expiries;
             queued -= expiries;
         }
-        cycles[i] = static_cast<float>(static_cast<int32_t>(sounding + static_cast<uint32_t>(~queue & 1) * (length - held)));
+        cycles[i] =
+            static_cast<float>(static_cast<int32_t>(sounding + static_cast<uint32_t>(~queue & 1) * (length - held)));
         wait -= length;
     }
     fill(15);

@@ -9,7 +9,7 @@ namespace wavora {
 namespace {
 constexpr uint32_t kLinearBase = 0x6000;
 constexpr uint32_t kLinearSize = 0x10000 - kLinearBase;
-}
+}  // namespace
 
 NsfMemory::NsfMemory(const NsfHeader& header, MemoryMap& map)
     : map_(map),
@@ -60,10 +60,7 @@ void NsfMemory::selectBank(int window, uint8_t bank)
     }
 }
 
-void NsfMemory::write(uint16_t address, uint8_t value, Cycle)
-{
-    selectBank(address - 0x5FF6 + kFirstRamWindow, value);
-}
+void NsfMemory::write(uint16_t address, uint8_t value, Cycle) { selectBank(address - 0x5FF6 + kFirstRamWindow, value); }
 
 void NsfMemory::reset()
 {

@@ -89,19 +89,21 @@ public:
                 const __m128 gains = _mm_set1_ps(gain);
                 const __m128 perFraction = _mm_set1_ps(1.0f / 65536);
                 const __m128i fractionMask = _mm_set1_epi32(0xFFFF);
-                const __m128i offsets = _mm_setr_epi32(0, static_cast<int32_t>(step >> 8), static_cast<int32_t>((2 * step) >> 8),
-                                                       static_cast<int32_t>((3 * step) >> 8));
+                const __m128i offsets =
+                    _mm_setr_epi32(0, static_cast<int32_t>(step >> 8), static_cast<int32_t>((2 * step) >> 8),
+                                   static_cast<int32_t>((3 * step) >> 8));
                 __m128 previous = _mm_set1_ps(level);
                 alignas(16) int32_t cells[4];
                 alignas(16) float early[4], late[4];
                 for (; i + 4 <= count; i += 4, at += 4 * step) {
                     const __m128 next = load4(levels + i);
                     // The level before each: the last of the four before, then the first three.
-                    const __m128 before =
-                        _mm_shuffle_ps(_mm_shuffle_ps(previous, next, _MM_SHUFFLE(0, 0, 3, 3)), next, _MM_SHUFFLE(2, 1, 2, 0));
+                    const __m128 before = _mm_shuffle_ps(_mm_shuffle_ps(previous, next, _MM_SHUFFLE(0, 0, 3, 3)), next,
+                                                         _MM_SHUFFLE(2, 1, 2, 0));
                     const __m128 delta = _mm_mul_ps(_mm_sub_ps(next, before), gains);
                     const __m128i positions = _mm_add_epi32(_mm_set1_epi32(static_cast<int32_t>(at >> 8)), offsets);
-                    const __m128 fraction = _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(positions, fractionMask)), perFraction);
+                    const __m128 fraction =
+                        _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(positions, fractionMask)), perFraction);
                     const __m128 lateParts = _mm_mul_ps(fraction, delta);
                     _mm_store_ps(late, lateParts);
                     _mm_store_ps(early, _mm_sub_ps(delta, lateParts));
@@ -121,7 +123,8 @@ public:
 #endif
             for (; i < count; ++i, at += step) {
                 const float next = static_cast<float>(levels[i]);
-                ramp(static_cast<int64_t>(at >> kFractionBits), static_cast<uint32_t>(at >> 8) & 0xFFFF, (next - level) * gain);
+                ramp(static_cast<int64_t>(at >> kFractionBits), static_cast<uint32_t>(at >> 8) & 0xFFFF,
+                     (next - level) * gain);
                 level = next;
             }
         } else {
@@ -129,7 +132,8 @@ public:
             int64_t at = position;
             for (int i = 0; i < count; ++i, at += positionStep_) {
                 const float next = static_cast<float>(levels[i]);
-                ramp(std::clamp<int64_t>(at >> kFractionBits, 0, lastCell), (at & kFractionMask) >> 8, (next - level) * gain);
+                ramp(std::clamp<int64_t>(at >> kFractionBits, 0, lastCell), (at & kFractionMask) >> 8,
+                     (next - level) * gain);
                 level = next;
             }
         }
@@ -147,7 +151,8 @@ public:
     void configure(uint32_t cpuHz, int32_t rate)
     {
         samplesPerCycle_ = (static_cast<int64_t>(rate) << kFractionBits) / cpuHz;
-        if (perOutputSample_) period_ = static_cast<uint32_t>((static_cast<uint64_t>(cpuHz) << 16) / static_cast<uint32_t>(rate));
+        if (perOutputSample_)
+            period_ = static_cast<uint32_t>((static_cast<uint64_t>(cpuHz) << 16) / static_cast<uint32_t>(rate));
         positionStep_ = (static_cast<int64_t>(period_) * samplesPerCycle_) >> 16;
         framePeriod_ = ((uint64_t{1} << (2 * kFractionBits)) + static_cast<uint64_t>(samplesPerCycle_) - 1) /
                        static_cast<uint64_t>(samplesPerCycle_);
@@ -170,7 +175,8 @@ public:
     void takeInto(float* deltas, int count)
     {
         float* buffer = buffer_.data();
-        const int taken = static_cast<int>(std::min<int64_t>({count, used_ + 1, static_cast<int64_t>(buffer_.size()) - 1}));
+        const int taken =
+            static_cast<int>(std::min<int64_t>({count, used_ + 1, static_cast<int64_t>(buffer_.size()) - 1}));
         float before = before_;
         int i = 0;
 #if defined(__SSE2__)
@@ -180,9 +186,10 @@ public:
             for (; i + 4 <= taken; i += 4) {
                 const __m128 here = _mm_loadu_ps(buffer + i);
                 const __m128 after = _mm_loadu_ps(buffer + i + 1);
-                const __m128 left =
-                    _mm_shuffle_ps(_mm_shuffle_ps(previous, here, _MM_SHUFFLE(0, 0, 3, 3)), here, _MM_SHUFFLE(2, 1, 2, 0));
-                const __m128 sharpened = _mm_sub_ps(_mm_mul_ps(centre, here), _mm_mul_ps(side, _mm_add_ps(left, after)));
+                const __m128 left = _mm_shuffle_ps(_mm_shuffle_ps(previous, here, _MM_SHUFFLE(0, 0, 3, 3)), here,
+                                                   _MM_SHUFFLE(2, 1, 2, 0));
+                const __m128 sharpened =
+                    _mm_sub_ps(_mm_mul_ps(centre, here), _mm_mul_ps(side, _mm_add_ps(left, after)));
                 _mm_storeu_ps(deltas + i, _mm_add_ps(_mm_loadu_ps(deltas + i), sharpened));
                 _mm_storeu_ps(buffer + i, _mm_setzero_ps());
                 previous = here;
@@ -232,9 +239,10 @@ private:
             __m128 previous = _mm_set1_ps(level);
             for (; i + 4 <= count; i += 4) {
                 const __m128 next = load4(levels + i);
-                const __m128 before =
-                    _mm_shuffle_ps(_mm_shuffle_ps(previous, next, _MM_SHUFFLE(0, 0, 3, 3)), next, _MM_SHUFFLE(2, 1, 2, 0));
-                _mm_storeu_ps(cells + i, _mm_add_ps(_mm_loadu_ps(cells + i), _mm_mul_ps(_mm_sub_ps(next, before), gains)));
+                const __m128 before = _mm_shuffle_ps(_mm_shuffle_ps(previous, next, _MM_SHUFFLE(0, 0, 3, 3)), next,
+                                                     _MM_SHUFFLE(2, 1, 2, 0));
+                _mm_storeu_ps(cells + i,
+                              _mm_add_ps(_mm_loadu_ps(cells + i), _mm_mul_ps(_mm_sub_ps(next, before), gains)));
                 previous = next;
             }
             level = _mm_cvtss_f32(_mm_shuffle_ps(previous, previous, _MM_SHUFFLE(3, 3, 3, 3)));
@@ -248,7 +256,10 @@ private:
         level_ = level;
     }
 #if defined(__SSE2__)
-    static __m128 load4(const int32_t* levels) { return _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(levels))); }
+    static __m128 load4(const int32_t* levels)
+    {
+        return _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(levels)));
+    }
     static __m128 load4(const float* levels) { return _mm_loadu_ps(levels); }
 #endif
     static constexpr int kFractionBits = 24;
@@ -275,7 +286,10 @@ private:
 // The mixer's sampled lines.
 class SampledLines {
 public:
-    SampledLine& add(BandLimitedSynth& synth, float gain, uint32_t period) { return lines_.emplace_back(synth, gain, period); }
+    SampledLine& add(BandLimitedSynth& synth, float gain, uint32_t period)
+    {
+        return lines_.emplace_back(synth, gain, period);
+    }
     void configure(uint32_t cpuHz, int32_t rate)
     {
         for (SampledLine& line : lines_) line.configure(cpuHz, rate);

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
+#include "dmc_channel.h"
 #include "memory_map.h"
 #include "mixer.h"
 #include "nes_apu.h"
-#include "dmc_channel.h"
 #include "noise_channel.h"
 #include "pulse_channel.h"
 #include "triangle_channel.h"
@@ -32,7 +32,7 @@ TEST(PulseSweep, EachPulseNegatesInItsOwnWay)
         pulse.write(0, 0x3F);
         pulse.write(1, 0x89);  // enabled, period 0, negate, shift 1
         pulse.write(2, 0x00);
-        pulse.write(3, 0x01);  // t = $100
+        pulse.write(3, 0x01);    // t = $100
         pulse.clockHalfFrame();  // the divider starts at 0: the period changes
         EXPECT_EQ(pulse.timer.period, c.period) << c.onesComplement;
     }
@@ -45,6 +45,7 @@ TEST(PulseSweep, TargetsAbove7FFAndPeriodsBelow8Mute)
         uint8_t sweep;
         bool sounds;
     };
+    // clang-format off
     const Case cases[] = {
         {0x3FF, 0x00, true},   // target $3FF + $3FF = $7FE
         {0x400, 0x00, false},  // target $800, even with the sweep off
@@ -52,6 +53,7 @@ TEST(PulseSweep, TargetsAbove7FFAndPeriodsBelow8Mute)
         {0x007, 0x08, false},  // below 8
         {0x008, 0x08, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         PulseChannel pulse(false);
         pulse.reset();
@@ -137,8 +139,8 @@ TEST(FrameCounter, FiveStepModeClocksAtOnceAndSetsNoFlag)
 {
     Apu apu;
     apu.map.write(0x4015, 0x01, 0);
-    apu.map.write(0x4003, 0x18, 0);    // length 2
-    apu.map.write(0x4017, 0x80, 10);   // one half-frame clock at once
+    apu.map.write(0x4003, 0x18, 0);   // length 2
+    apu.map.write(0x4017, 0x80, 10);  // one half-frame clock at once
     EXPECT_EQ(apu.status(11) & 0x01, 0x01);
     EXPECT_EQ(apu.status(10 + 3 + 14914) & 0x01, 0x00) << "second half frame";
     EXPECT_EQ(apu.status(100000) & 0x40, 0x00);
@@ -152,7 +154,7 @@ TEST(Status, ReportsLengthsDmcAndClearsOnDisable)
     EXPECT_EQ(apu.status(10), 0x0F);
     apu.map.write(0x4015, 0x05, 20);
     EXPECT_EQ(apu.status(30), 0x05);
-    apu.map.write(0x4013, 0x01, 40);   // 17 bytes
+    apu.map.write(0x4013, 0x01, 40);  // 17 bytes
     apu.map.write(0x4015, 0x10, 50);
     EXPECT_EQ(apu.status(60), 0x10) << "DMC bytes remaining";
     apu.map.write(0x4015, 0x00, 70);

@@ -127,11 +127,11 @@ TEST(SoundBandLimit, SilenceStaysSilent)
 TEST(SoundBandLimit, AveragedNoiseKeepsItsHighFrequenciesThroughALongRender)
 {
     NsfImage image;
-    image.program = code({0xA9, 0x08, 0x8D, 0x15, 0x40,   // noise on
-                          0xA9, 0x3F, 0x8D, 0x0C, 0x40,   // halt, constant volume 15
-                          0xA9, 0x01, 0x8D, 0x0E, 0x40,   // period 8 cycles
-                          0xA9, 0x08, 0x8D, 0x0F, 0x40,   // length
-                          0x60, 0x60});                   // RTS; RTS (play)
+    image.program = code({0xA9, 0x08, 0x8D, 0x15, 0x40,  // noise on
+                          0xA9, 0x3F, 0x8D, 0x0C, 0x40,  // halt, constant volume 15
+                          0xA9, 0x01, 0x8D, 0x0E, 0x40,  // period 8 cycles
+                          0xA9, 0x08, 0x8D, 0x0F, 0x40,  // length
+                          0x60, 0x60});                  // RTS; RTS (play)
     image.play = 0x8000 + 21;
     constexpr int kRate = 44100;
     const Samples samples = renderSong(image.bytes(), 1, kRate, 16.0);
