@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -87,6 +88,10 @@ void CommandLine::addWords(std::string_view text) {
         if (!word.empty() && word.find('/') == std::string_view::npos && word != "..") add(std::string(word));
         i = end;
     }
+}
+
+bool CommandLine::hasName() const {
+    return std::any_of(words_.begin() + 1, words_.end(), [](const std::string& word) { return word[0] != '-'; });
 }
 
 char** CommandLine::argv() {

@@ -48,6 +48,8 @@ public:
     // Adds the words of `text`, separated by blanks or NUL bytes. A word with a '/' or one
     // that is ".." is left out: no name may lead out of the scratch folder.
     void addWords(std::string_view text);
+    // True when a word after the program's name does not begin with '-'.
+    bool hasName() const;
     int argc() const { return static_cast<int>(words_.size()); }
     // Valid until the next add.
     char** argv();

@@ -104,3 +104,88 @@ cases["all-chips"] = header(0x8000, 0x8000, 0x8000, expansion=0x3F, songs=255) +
 cases["low-load"] = header(0x5000, 0x5000, 0x5000) + loop + bytes([1, 32, 5, 0])
 cases["zero-period"] = header(0x8000, 0x8003, 0x8003, period=0) + loop + b"\x60" + bytes([0, 255, 0x0F, 2])
 seeds("wavora", cases)
+
+# diskpull: a line of words (-r, -d out, patterns), then the image.
+def disk(files, fats=1, fat_sectors=1, root_entries=16, total=40, per_cluster=2, fat=None):
+    """A small MSX-DOS image; files are (name11, attribute, first, size, bytes)."""
+    root_start = (1 + fats * fat_sectors) * 512
+    data_start = root_start + root_entries * 32
+    image = bytearray(data_start + 4 * 1024)
+    image[0:0x18] = struct.pack("<3s8sHBHBHHBH", b"\xeb\xfe\x90", b"KITFUZZ ", 512, per_cluster, 1, fats,
+                                root_entries, total, 0xF9, fat_sectors)
+    entries = fat or [0xFF9, 0xFFF, 0xFFF, 4, 0xFFF, 2]
+    packed = bytearray(max(fat_sectors, 1) * 512)
+    for n, value in enumerate(entries):
+        o = n * 3 // 2
+        if n % 2 == 0:
+            packed[o], packed[o + 1] = value & 0xFF, (packed[o + 1] & 0xF0) | (value >> 8)
+        else:
+            packed[o], packed[o + 1] = (packed[o] & 0x0F) | ((value << 4) & 0xF0), value >> 4
+    for copy in range(fats):
+        at = 512 + copy * fat_sectors * 512
+        image[at:at + fat_sectors * 512] = packed[:fat_sectors * 512]
+    for i, (name, attribute, first, size, content) in enumerate(files):
+        at = root_start + 32 * i
+        image[at:at + 32] = name + struct.pack("<B10sHHHI", attribute, bytes(10), 0x4A00, 0x1081, first, size)
+        if content:
+            start = data_start + (first - 2) * 1024
+            image[start:start + len(content)] = content
+    return bytes(image)
+
+example_disk = read("examples/diskpull/example.dsk")
+plain = [(b"HELLO   COM", 0x20, 2, 5, b"hello"), (b"TWO     BIN", 0x20, 3, 1500, bytes(range(256)) * 6),
+         (b"\xe5GONE   TXT", 0x20, 5, 3, b"bye")]
+seeds("diskpull", {
+    "example": b"\n" + example_disk[:7168 + 8 * 1024],
+    "patterns": b"*.bas read?e.* data\n" + example_disk[:7168 + 8 * 1024],
+    "into-folder": b"-r -d out *.*\n" + disk(plain),
+    # Hostile: a chain in a circle, a chain past the highest cluster, a size
+    # far beyond the image, names that are paths or devices, a directory
+    # entry and a label, two entries with one host name, no root at all.
+    "circle": b"\n" + disk([(b"LOOP    BIN", 0x20, 2, 100000, b"x")], fat=[0xFF9, 0xFFF, 3, 2]),
+    "past-highest": b"\n" + disk([(b"FAR     BIN", 0x20, 0xFF0, 5000, None)], total=12),
+    "odd-names": b"\n" + disk([(b"..      ..."[:11], 0x20, 2, 4, b"dots"), (b"/ETC/PASSWD", 0x20, 2, 4, b"root"),
+                               (b"A\\B     C:D", 0x20, 2, 4, b"back"), (b"\x05\x7f\xff     \x01\x02\x03", 0x20, 2, 4, b"ctl")]),
+    "dir-and-label": b"-r\n" + disk([(b"SUB        ", 0x10, 2, 0, b"SUBFILE TXT" + bytes(21)),
+                                     (b"LABEL      ", 0x08, 0, 0, None), (b"SELF       ", 0x10, 3, 0, None)]),
+    "same-host-name": b"\n" + disk([(b"SAME    TXT", 0x20, 2, 5, b"first"), (b"same    txt", 0x20, 3, 6, b"second")]),
+    "no-root": b"\n" + disk([], root_entries=0, fats=0, fat_sectors=0),
+    "big-cluster": b"\n" + disk(plain, per_cluster=64, total=0),
+    "not-an-image": b"\n" + bytes(600),
+    "dash-d-last": b"-d\n" + disk(plain),
+})
+
+# quorel: a line of option words (and source names, else "a"), then up to six
+# sources a.asm to f.asm, separated by the byte 0x01.
+def sources(*texts):
+    return b"\x01".join(texts)
+
+examples = {name: read("examples/quorel/%s.asm" % name) for name in ("z80", "hd64180", "r800", "gameboy")}
+cases = {
+    "z80": b"-los\n" + examples["z80"],
+    "hd64180-octal": b"-lo -q -ff\n" + examples["hd64180"],
+    "r800-decimal": b"-l -d -w -z\n" + examples["r800"],
+    "gameboy-globals": b"-los -a -g -p\n" + examples["gameboy"],
+    "all-four": b"-lo a b c d\n" + sources(examples["z80"], examples["hd64180"], examples["r800"],
+                                            examples["gameboy"]),
+    "includes": b"-l\n" + sources(b'\t.include "b"\n\tld a,#X\n', b'X = 5\n\t.include "c.asm"\n', b'\t.db X, X+1\n'),
+}
+# Hostile: an include that includes itself, .if eleven deep, a line far over
+# 127 characters, a division by zero, undefined names, bit 7 set, carriage
+# returns, an unterminated string, floating numbers out of range, areas
+# and .org against them, local labels without a scope, six files named.
+cases["self-include"] = b"-l\n" + b'\t.include "a"\n'
+cases["deep-if"] = b"-l\n" + b"\t.if 1\n" * 11 + b"\tnop\n" + b"\t.endif\n" * 12 + b"\t.else\n"
+cases["long-line"] = b"-l\n" + b"\t.db " + b"1," * 200 + b"1\n"
+cases["expressions"] = b"-lo -g\n" + (b"\t.dw 1/0, 1%0, -32768/-1, <undef, >(1<<16), ~0^0x10000\n"
+                                      b"\t.radix 16\n\t.dw 0ffh, $$ff, 0b101, 0o777, 'a, \"bc\n\t.radix 7\n\t.dw 66\n")
+cases["bit7-cr"] = b"-l\n" + bytes([0xC9, 0xA0, 0x0D, 0x0A, 0x09, 0xEC, 0xE4, 0x20, 0xE1, 0x0D, 0x0D, 0x0A])
+cases["strings"] = b"-lo\n" + b'\t.ascii "abc\\n\\777\\\n\t.asciz /x/\n\t.ascis "\n\t.ascii\n'
+cases["floats"] = b"-lo\n" + b"\t.df 1e999, -1e-999, 0.5, 3.40282e38, 1.17549e-38, 1e, .e5, 99999999999999999999\n"
+cases["areas"] = b"-los\n" + (b"\t.area A (ABS,OVR)\n\t.org 0x100\n\t.org 0x80\n\t.area B (REL,CON,PAG)\n"
+                             b"\t.org 5\n\t.area A (REL)\n\t.blkb 0xffff\n\t.blkw 0x8000\n1$: 1$: jr 1$\n")
+cases["six-files"] = b"-lo a b c d e f\n" + sources(*[b"L%d:: nop\n\tjp L%d\n" % (i, (i + 1) % 6) for i in range(6)])
+cases["cpus"] = b"-lo\n" + (b"\t.hd64\n\tmlt bc\n\tin0 a,(0x10)\n\t.r800\n\tmulub a,b\n\tmuluw hl,sp\n"
+                           b"\t.dmg\n\tld (hl+),a\n\tldh (0x10),a\n\tstop\n\t.z80\n\tsll (ix+127)\n\tout (c),0\n")
+cases["options-after-source"] = b"a -l\n" + b"\tnop\n"
+seeds("quorel", cases)
