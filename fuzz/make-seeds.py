@@ -88,7 +88,7 @@ for path in sorted(glob.glob(os.path.join(build, "wavora/tests/nsf/*.nsf"))):
 cases = {}
 for i, nsf in enumerate(nsfs):
     cases["song%02d" % i] = nsf + bytes([1, 32, 0x07, 0])
-    cases["song%02d-vsync" % i] = nsf + bytes([2, 29, 0x2B, 1])
+    cases["song%02d-vsync" % i] = nsf + bytes([2, 29, 0x2A, 1])
 # Hostile: a header alone, banks beyond the image, every expansion chip,
 # play routines that never return or jam, a load address below $6000.
 def header(load, init, play, banks=bytes(8), expansion=0, songs=1, period=16666):

@@ -3,7 +3,7 @@
 // are the image:
 //   song      the song number (signed: 0 and negative numbers included)
 //   rate      the sample rate, 1,500 Hz a step (0: rate 0)
-//   flags     bits 0-1: 5, 10, 15 or 20 ms are rendered (a play period
+//   flags     bits 0-1: 2.5, 5, 10 or 20 ms are rendered (a play period
 //             is about 17 ms);
 //             bit 2: samples into a buffer, else time only advanced;
 //             bit 3: the song is reset and rendered once more;
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TUNEBOX_SetSongNo(song, songNo);
     TUNEBOX_SetFrequency(song, rate);
     TUNEBOX_Reset(song);
-    const int32_t samples = std::max<int32_t>(rate, 1000) / 200 * (1 + (flags & 3));
+    const int32_t samples = std::max<int32_t>(rate, 1000) / 400 << (flags & 3);
     render(song, samples, (flags & 4) != 0);
     if (flags & 8) {
         TUNEBOX_Reset(song);
