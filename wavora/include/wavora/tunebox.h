@@ -1,13 +1,20 @@
 // The interface of the Wavora sound library, as nsfwave and nsflog use it.
 // The library is bound at load time; only these functions are exported.
+// Usable from C and from C++.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #if defined(WAVORA_BUILD)
-#define TUNEBOX_API extern "C" __attribute__((visibility("default")))
+#define TUNEBOX_VISIBLE __attribute__((visibility("default")))
 #else
-#define TUNEBOX_API extern "C"
+#define TUNEBOX_VISIBLE
+#endif
+
+#if defined(__cplusplus)
+#define TUNEBOX_API extern "C" TUNEBOX_VISIBLE
+#else
+#define TUNEBOX_API extern TUNEBOX_VISIBLE
 #endif
 
 // A song handle; null means failure.

@@ -1,0 +1,28 @@
+# Run by CPack after it has installed each package's files into its staging
+# folder: compresses the manual pages (links to a page then name the
+# compressed page) and adds the copyright file and the changelog that every
+# Debian package carries in /usr/share/doc/<package>.
+foreach(component tools runtime development)
+  string(TOUPPER ${component} upper)
+  set(package ${CPACK_DEBIAN_${upper}_PACKAGE_NAME})
+  set(root ${CPACK_TEMPORARY_DIRECTORY}/${component}${CPACK_PACKAGING_INSTALL_PREFIX})
+  if(NOT EXISTS ${CPACK_TEMPORARY_DIRECTORY}/${component})
+    continue()
+  endif()
+  file(GLOB pages ${root}/share/man/man*/*.[1-9])
+  foreach(page ${pages})
+    if(IS_SYMLINK ${page})
+      file(READ_SYMLINK ${page} target)
+      file(REMOVE ${page})
+      file(CREATE_LINK ${target}.gz ${page}.gz SYMBOLIC)
+    else()
+      execute_process(COMMAND gzip -9nf ${page} COMMAND_ERROR_IS_FATAL ANY)
+    endif()
+  endforeach()
+  set(doc ${root}/share/doc/${package})
+  file(MAKE_DIRECTORY ${doc})
+  file(COPY ${CPACK_KIT_DEBIAN_DIR}/copyright DESTINATION ${doc})
+  set(version ${CPACK_PACKAGE_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})
+  configure_file(${CPACK_KIT_DEBIAN_DIR}/changelog.Debian ${doc}/changelog.Debian @ONLY)
+  execute_process(COMMAND gzip -9nf ${doc}/changelog.Debian COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
