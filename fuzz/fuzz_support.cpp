@@ -76,6 +76,20 @@ void writeFile(const char* name, const uint8_t* data, size_t size) {
     std::fclose(file);
 }
 
+int writeFiles(const uint8_t* data, size_t size, const char* extension) {
+    constexpr int maxFiles = 6;
+    const uint8_t* begin = data;
+    const uint8_t* end = data + size;
+    for (int n = 0; n < maxFiles; ++n) {
+        const uint8_t* stop = n + 1 < maxFiles ? std::find(begin, end, 0x01) : end;
+        const std::string name = std::string(1, static_cast<char>('a' + n)) + extension;
+        writeFile(name.c_str(), begin, static_cast<size_t>(stop - begin));
+        if (stop == end) return n + 1;
+        begin = stop + 1;
+    }
+    return maxFiles;
+}
+
 void CommandLine::add(std::string word) { words_.push_back(std::move(word)); }
 
 void CommandLine::addWords(std::string_view text) {

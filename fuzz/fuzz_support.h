@@ -40,6 +40,11 @@ private:
 // Creates or replaces a file in the working directory.
 void writeFile(const char* name, const uint8_t* data, size_t size);
 
+// Splits the bytes at each byte 0x01 into at most six files, named a, b, ...
+// with `extension` ("a.asm", "b.asm"; the sixth takes the rest), and
+// returns how many were written.
+int writeFiles(const uint8_t* data, size_t size, const char* extension);
+
 // The argument vector for a program's main function.
 class CommandLine {
 public:

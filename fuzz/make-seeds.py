@@ -189,3 +189,39 @@ cases["cpus"] = b"-lo\n" + (b"\t.hd64\n\tmlt bc\n\tin0 a,(0x10)\n\t.r800\n\tmulu
                            b"\t.dmg\n\tld (hl+),a\n\tldh (0x10),a\n\tstop\n\t.z80\n\tsll (ix+127)\n\tout (c),0\n")
 cases["options-after-source"] = b"a -l\n" + b"\tnop\n"
 seeds("quorel", cases)
+
+# quolink: a line of option words (and object names, else every object),
+# then up to six objects a.o to f.o separated by the byte 0x01. The
+# example's modules are assembled by the build's quorel.
+import subprocess
+import tempfile
+with tempfile.TemporaryDirectory() as work:
+    objects = {}
+    for module in ("cart", "text", "sound"):
+        with open(os.path.join(work, module + ".asm"), "wb") as f:
+            f.write(read("examples/quolink/%s.asm" % module))
+        subprocess.run([os.path.abspath(os.path.join(build, "bin", "quorel")), "-o", module + ".o", module], cwd=work, check=True,
+                       stdout=subprocess.DEVNULL, env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+        with open(os.path.join(work, module + ".o"), "rb") as f:
+            objects[module] = f.read()
+linked = b"\x01".join(objects[m] for m in ("cart", "text", "sound"))
+def module(*lines):
+    return b"".join(line + b"\n" for line in lines)
+seeds("quolink", {
+    "cartridge": b"-a _CODE=4010 -a DATA=C000 -b rom -m map -y sym\n" + linked,
+    "hex": b"\n" + linked,
+    "one-module": b"-a 0 -f 00 -b rom a\n" + objects["text"],
+    # Hostile: relocations past the text, an area far too large, symbols
+    # defined twice or never, areas that overlap at the top of memory,
+    # records out of order, numbers without digits.
+    "bad-relocation": b"\n" + module(b"XL", b"H 1 areas 0 global symbols", b"A _CODE size 2 flags 0",
+                                     b"T 00 00 01", b"R 00 00 00 00 09 07 00 00"),
+    "huge-area": b"-a _CODE=FFFF -b rom\n" + module(b"XL", b"H 1 areas 1 global symbols",
+                                                      b"A _CODE size FFFF flags 0", b"S top Def FFFF"),
+    "twice-defined": b"\n" + b"\x01".join([module(b"XL", b"H 1 areas 1 global symbols", b"A _CODE size 1 flags 0",
+                                                 b"S x Def0000", b"T 00 00 00", b"R 00 00 00 00")] * 2),
+    "undefined": b"-g y=10\n" + module(b"XL", b"H 1 areas 1 global symbols", b"A _CODE size 2 flags 0",
+                                        b"S x Ref0000", b"T 00 00 00 00", b"R 00 00 00 00 02 02 00 00"),
+    "out-of-order": b"\n" + module(b"T 00 00 01", b"A _CODE size 1 flags 8", b"H 9 areas 9 global symbols", b"XQ"),
+    "no-digits": b"-a _CODE= -g = -f\n" + module(b"XL", b"H areas global symbols", b"A size flags", b"T", b"R"),
+})

@@ -30,7 +30,7 @@ grep -qx "prefix=$prefix" "$prefix/$libdir/pkgconfig/wavora.pc" || fail "wavora.
 
 # Every program starts from the prefix, with a bare environment, and ends
 # with the status it has without arguments; each has its page and completion.
-declare -A no_argument_status=([romdis]=255 [quorel]=1 [diskpull]=1 [statekss]=1)
+declare -A no_argument_status=([romdis]=255 [quorel]=1 [quolink]=1 [diskpull]=1 [statekss]=1)
 for program in $programs; do
   [ -e "$prefix/share/man/man1/$program.1" ] || fail "no installed page for $program"
   [ -e "$prefix/share/bash-completion/completions/$program" ] || fail "no installed completion for $program"
