@@ -15,7 +15,7 @@ _kit_programs()
         quorel)   options='-l -o -s -x -q -d -g -a -p -w -z -f -ff' ;;
         quolink)  options='-i -b -m -y -a -g -f' values='-a -g -f' ;;
         zlister)  options='-s -o -l' values='-s -o -l' ;;
-        diskpull) options='-d' directories='-d' ;;
+        diskpull) options='-r -d' directories='-d' ;;
         nsfwave)  options='-f -t -n -o' values='-f -t -n' ;;
         nsflog)   options='-s -t -n -o' values='-s -t -n' ;;
         bincut)   options='-o -s -l' values='-s -l' ;;

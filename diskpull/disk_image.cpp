@@ -16,10 +16,16 @@ unsigned char bootSector[sectorSize];
 std::unique_ptr<unsigned char[]> fatBuffer;
 Fat fat{nullptr, 0};
 Geometry geometry{};
-unsigned char clusterBuffer[clusterSize];  // all file data passes through here
+unsigned char clusterBuffer[maxClusterSize];  // all file data passes through here
 // The image stream's buffer: a run of neighbouring clusters comes in with
 // one read.
-char imageBuffer[16 * clusterSize];
+char imageBuffer[16 * 1024];
+
+constexpr long maxFat12Clusters = 4084;  // a disk with more has a 16-bit FAT
+
+// Entries 0 to 65535 are all a chain can look up; a FAT copy that the boot
+// sector makes larger is read no further.
+constexpr size_t fatBytesUsed = 3 * 65536 / 2;
 
 // Which copy last visited each cluster, so that a chain that runs in a circle
 // ends instead of writing for ever.
@@ -27,6 +33,9 @@ uint32_t visitedBy[65536];
 uint32_t copyNumber = 0;
 
 unsigned word(const unsigned char* at) { return at[0] + at[1] * 256u; }
+uint32_t doubleWord(const unsigned char* at) { return word(at) + (static_cast<uint32_t>(word(at + 2)) << 16); }
+
+bool isPowerOfTwo(unsigned n) { return n != 0 && (n & (n - 1)) == 0; }
 
 // Reads up to `count` bytes from byte `offset` of the image and returns how
 // many it got. A read that follows on from the last one needs no seek, so a
@@ -42,18 +51,40 @@ size_t readAt(long offset, unsigned char* buffer, size_t count) {
     return got;
 }
 
+// The number of clusters in the data area, negative when the system area
+// claims more sectors than the disk has.
+long dataClusters(const unsigned char* boot, const Geometry& g) {
+    // Disks of more than 65535 sectors keep the count in the long field.
+    const long totalSectors = word(boot + 0x13) != 0 ? word(boot + 0x13) : doubleWord(boot + 0x20);
+    const long sectorsPerCluster = boot[0x0D];
+    return sectorsPerCluster == 0 ? 0 : (totalSectors - g.dataStart / sectorSize) / sectorsPerCluster;
+}
+
 }  // namespace
 
-bool isValidBootSector(const unsigned char* boot) { return word(boot + 0x0B) == sectorSize && boot[0x0D] == 2; }
+bool isValidBootSector(const unsigned char* boot) {
+    if (word(boot + 0x0B) != sectorSize || !isPowerOfTwo(boot[0x0D]) || boot[0x0D] > maxSectorsPerCluster)
+        return false;
+    // More clusters than 12 bits can number, and a FAT with room for 16 bits
+    // each: the disk has a 16-bit FAT, which this program does not read.
+    const Geometry g = computeGeometry(boot);
+    const long clusters = dataClusters(boot, g);
+    return clusters <= maxFat12Clusters || g.fatSize < 2 * (clusters + 2);
+}
 
 Geometry computeGeometry(const unsigned char* boot) {
-    const int32_t fatCopies = boot[0x10], rootEntries = static_cast<int32_t>(word(boot + 0x11));
-    const int32_t totalSectors = static_cast<int32_t>(word(boot + 0x13)), sectorsPerFat = boot[0x16];
+    // A count of 0 reserved sectors still leaves the boot sector in front.
+    const long reserved = std::max(1u, word(boot + 0x0E));
+    const long fatCopies = boot[0x10], rootEntries = word(boot + 0x11), sectorsPerFat = word(boot + 0x16);
     Geometry g;
     g.fatSize = static_cast<unsigned>(sectorsPerFat) * sectorSize;
-    g.rootStart = (fatCopies * sectorsPerFat + 1) * static_cast<int32_t>(sectorSize);
+    g.fatStart = reserved * sectorSize;
+    g.rootStart = g.fatStart + fatCopies * g.fatSize;
     g.dataStart = g.rootStart + rootEntries * 32;
-    g.highestCluster = static_cast<uint16_t>((totalSectors - g.dataStart / static_cast<int32_t>(sectorSize)) / 2 + 1);
+    g.clusterSize = boot[0x0D] * sectorSize;
+    // Fewer sectors than the system area wrap round in 16 bits; more clusters
+    // than cluster numbers stop at the last number.
+    g.highestCluster = static_cast<uint16_t>(std::min(dataClusters(boot, g) + 1, 0xFFFFL));
     return g;
 }
 
@@ -64,6 +95,7 @@ void openImage(const char* path) {
         std::exit(2);
     }
     std::setvbuf(image, imageBuffer, _IOFBF, sizeof imageBuffer);
+    position = -1;  // the new stream's position is not the last one's
     // Short reads go unnoticed on purpose: what an image lacks reads as 0.
     std::fread(bootSector, 1, sizeof bootSector, image);
     if (!isValidBootSector(bootSector)) {
@@ -71,17 +103,16 @@ void openImage(const char* path) {
         std::exit(2);
     }
     geometry = computeGeometry(bootSector);
-    fatBuffer = safeAlloc(geometry.fatSize);
-    fat = Fat{fatBuffer.get(), geometry.fatSize};
-    std::fread(fat.bytes, 1, fat.size, image);
+    const size_t fatBytes = std::min<size_t>(geometry.fatSize, fatBytesUsed);
+    fatBuffer = safeAlloc(fatBytes);
+    fat = Fat{fatBuffer.get(), fatBytes};
+    readAt(geometry.fatStart, fat.bytes, fat.size);
     std::printf("Diskimage: %s\n", path);
 }
 
 const Geometry& imageGeometry() { return geometry; }
 
-de readEntry(uint32_t index) {
-    unsigned char raw[sizeof(de)] = {};
-    readAt(geometry.rootStart + 32L * index, raw, sizeof raw);
+de decodeEntry(const unsigned char* raw) {
     de entry;
     std::memcpy(entry.name, raw, sizeof entry.name);
     std::memcpy(entry.ext, raw + 8, sizeof entry.ext);
@@ -90,19 +121,31 @@ de readEntry(uint32_t index) {
     entry.time = static_cast<uint16_t>(word(raw + 22));
     entry.date = static_cast<uint16_t>(word(raw + 24));
     entry.cluster = static_cast<uint16_t>(word(raw + 26));
-    entry.size = word(raw + 28) + (static_cast<uint32_t>(word(raw + 30)) << 16);
+    entry.size = doubleWord(raw + 28);
     return entry;
+}
+
+de readEntry(uint32_t index) {
+    unsigned char raw[sizeof(de)] = {};
+    readAt(geometry.rootStart + 32L * index, raw, sizeof raw);
+    return decodeEntry(raw);
+}
+
+bool isDataCluster(uint16_t cluster) { return cluster >= 2 && cluster <= geometry.highestCluster; }
+
+uint16_t nextCluster(uint16_t cluster) { return getFatEntry(fat, cluster); }
+
+size_t readCluster(uint16_t cluster, unsigned char* buffer) {
+    return readAt(geometry.dataStart + (cluster - 2L) * geometry.clusterSize, buffer, geometry.clusterSize);
 }
 
 uint32_t copyChain(uint16_t first, uint32_t size, FILE* out) {
     ++copyNumber;
     uint32_t remaining = size;
-    for (uint16_t c = first; remaining != 0 && c >= 2 && c <= geometry.highestCluster && visitedBy[c] != copyNumber;
-         c = getFatEntry(fat, c)) {
+    for (uint16_t c = first; remaining != 0 && isDataCluster(c) && visitedBy[c] != copyNumber; c = nextCluster(c)) {
         visitedBy[c] = copyNumber;
-        const long offset = geometry.dataStart + (c - 2L) * clusterSize;
-        const size_t got = readAt(offset, clusterBuffer, clusterSize);
-        const size_t wanted = std::min<uint32_t>(remaining, clusterSize);
+        const size_t got = readCluster(c, clusterBuffer);
+        const size_t wanted = std::min<uint32_t>(remaining, geometry.clusterSize);
         const size_t n = std::min(got, wanted);
         std::fwrite(clusterBuffer, 1, n, out);
         remaining -= static_cast<uint32_t>(n);

@@ -1,7 +1,9 @@
 // diskpull: extracts files, chosen by MSX-DOS wildcard patterns, from the root
-// directory of an MSX-DOS floppy disk image into host files.
+// directory of an MSX-DOS floppy disk image, and on request from its
+// subdirectories, into host files.
+#include "directory.h"
+#include "directory_walk.h"
 #include "disk_image.h"
-#include "extract.h"
 #include "file_pattern.h"
 #include "report.h"
 #include "safe_alloc.h"
@@ -31,12 +33,6 @@ void enterDirectory(const char* directory) {
     std::printf("Directory: %s\n", directory);
 }
 
-bool anyPatternMatches(const unsigned char* patterns, int count, const de& entry) {
-    for (int p = 0; p < count; ++p)
-        if (matchesPattern(patterns + p * patternSize, entry)) return true;
-    return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,15 +44,19 @@ int main(int argc, char** argv) {
     }
     openImage(argv[1]);
 
-    // With "-d" as the last word the wildcards would start past the end
-    // of the command line: nothing is selected.
+    // "-r" counts only as the word right after the image, "-d" only right
+    // after that. With "-d" as the last word the wildcards would start past
+    // the end of the command line: nothing is selected.
     int firstPatternWord = 2;
-    if (argc >= 3 && std::strcmp(argv[2], "-d") == 0) {
-        firstPatternWord = 4;
-        if (argc == 3)
+    const bool recursive = argc >= 3 && std::strcmp(argv[2], "-r") == 0;
+    if (recursive) firstPatternWord = 3;
+    if (argc > firstPatternWord && std::strcmp(argv[firstPatternWord], "-d") == 0) {
+        const int directoryWord = firstPatternWord + 1;
+        firstPatternWord += 2;
+        if (directoryWord == argc)
             std::printf("%s: No directory supplied\n", invocationName);
         else
-            enterDirectory(argv[3]);
+            enterDirectory(argv[directoryWord]);
     }
     const bool selectAll = firstPatternWord == argc;
     const int patternCount = argc > firstPatternWord ? argc - firstPatternWord : 0;
@@ -66,14 +66,9 @@ int main(int argc, char** argv) {
         for (int p = 0; p < patternCount; ++p) buildPattern(argv[firstPatternWord + p], patterns.get() + p * patternSize);
     }
 
-    // Empty and deleted entries are passed over; the scan goes on to the end
-    // of the root directory all the same.
-    const Geometry& g = imageGeometry();
-    for (uint32_t i = 0; g.rootStart + 32L * i < g.dataStart; ++i) {
-        const de entry = readEntry(i);
-        if (entry.name[0] == 0x00 || entry.name[0] == 0xE5) continue;
-        if (selectAll || anyPatternMatches(patterns.get(), patternCount, entry)) extractEntry(entry);
-    }
+    // "-d" as the last word selects nothing, so no folder is made either.
+    const Selection selection{patterns.get(), patternCount, selectAll, recursive && firstPatternWord <= argc};
+    extractDirectory(readRootDirectory(), selection, "", 0);
     closeImage();
     return 0;
 }

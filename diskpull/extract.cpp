@@ -6,7 +6,6 @@
 #include "report.h"
 
 #include <cstdio>
-#include <string>
 
 namespace {
 
@@ -37,8 +36,8 @@ bool exists(const std::string& host) {
 
 }  // namespace
 
-void extractEntry(const de& entry) {
-    const std::string host = safeHostName(plainHostName(entry));
+void extractEntry(const de& entry, const std::string& folder) {
+    const std::string host = folder + safeHostName(plainHostName(entry));
     if (exists(host) && !confirmReplace(host)) return;
     std::printf("%.8s.%.3s ==> %s\n", reinterpret_cast<const char*>(entry.name),
                 reinterpret_cast<const char*>(entry.ext), host.c_str());

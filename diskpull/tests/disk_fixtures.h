@@ -20,6 +20,7 @@ struct Layout {
     unsigned rootEntries;
     unsigned totalSectors;
     unsigned sectorsPerFat;
+    unsigned reservedSectors = 1;
 };
 
 constexpr Layout layout720{512, 2, 2, 112, 1440, 3};  // double-sided 720 KB disk
@@ -51,20 +52,25 @@ struct Entry {
 class HandImage {
 public:
     explicit HandImage(const Layout& layout = layout720);
+    // Entry `index` of the root directory, or of the directory cluster given.
     void setEntry(unsigned index, const Entry& entry);
+    void setEntry(uint16_t cluster, unsigned index, const Entry& entry);
     void setFat(uint16_t cluster, uint16_t value);
     void setCluster(uint16_t cluster, const std::string& data);
     // An entry whose data fills clusters first, first + 1, ... chained in
-    // order and ended with 0xFFF.
+    // order and ended with 0xFFF, in the root or in the directory cluster given.
     void addFile(unsigned index, Entry entry, const std::string& data);
+    void addFile(uint16_t directoryCluster, unsigned index, Entry entry, const std::string& data);
     void resize(size_t size) { bytes_.resize(size); }
     std::string& bytes() { return bytes_; }
     const std::string& bytes() const { return bytes_; }
 
 private:
+    void putEntry(size_t at, const Entry& entry);
+    void putChain(uint16_t first, const std::string& data);
     Layout layout_;
     std::string bytes_;
-    long dataStart_;
+    size_t fatStart_, rootStart_, dataStart_, clusterSize_;
 };
 
 // A boot sector alone (zero-padded to 512 bytes).
@@ -84,11 +90,20 @@ struct ToolStep {
 // mdel, step by step. The tools run with the time zone `tz`.
 std::string fatToolImage(const Layout& layout, const std::vector<ToolStep>& steps, const std::string& tz);
 
+// The image disk.dsk that a shell script makes with the FAT tools from the
+// input files given, in a fresh directory, with the environment given.
+std::string scriptImage(const std::string& script, const kit::Files& inputs, const std::vector<std::string>& env);
+
 // Data that tells every byte of every file apart.
 std::string patternData(size_t size, int seed);
 // The data followed by the zero tail for a file whose entry claims `size`.
 std::string padded(const std::string& data, uint32_t size);
 std::string padded(const std::string& data);
+
+// A case that runs diskpull on the image d.dsk with these arguments and
+// expects the banner and then `out` on standard output.
+kit::Case pull(std::string name, std::vector<std::string> args, const std::string& image, std::string out,
+               kit::Files written = {}, int status = 0, std::string err = "");
 
 // Standard-output pieces.
 extern const std::string banner;

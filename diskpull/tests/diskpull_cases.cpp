@@ -10,6 +10,7 @@ using disk::banner;
 using disk::Entry;
 using disk::HandImage;
 using disk::padded;
+using disk::pull;
 using disk::truncatedLine;
 using kit::Case;
 
@@ -56,7 +57,7 @@ struct Extracted {
 const Extracted sampleFiles[] = {
     {"AUTOEXECBAS", "autoexec.bas", autoexec}, {"README     ", "readme", readme}, {"EMPTY   TXT", "empty.txt", ""},
     {"GAME1   COM", "game1.com", game},       {"notes   txt", "notes.txt", notes}, {"READ ME TXT", "read.txt", readMe},
-    {"MSXDISK    ", "msxdisk", ""},           {"-D         ", "-d", dashD},       {"LAST    DAT", "last.dat", last},
+    {"-D         ", "-d", dashD},             {"LAST    DAT", "last.dat", last},
 };
 
 // The output lines and files for the sample entries with these host names,
@@ -71,19 +72,6 @@ std::pair<std::string, kit::Files> extracted(const std::vector<std::string>& hos
     return result;
 }
 
-Case pull(std::string name, std::vector<std::string> args, const std::string& image, std::string out,
-          kit::Files written = {}, int status = 0, std::string err = "") {
-    Case c;
-    c.name = std::move(name);
-    c.run.args = std::move(args);
-    c.run.files = {{"d.dsk", image}};
-    c.expect.out = banner + std::move(out);
-    c.expect.err = std::move(err);
-    c.expect.status = status;
-    c.expect.written = std::move(written);
-    return c;
-}
-
 // Pulls the sample's entries with these host names, for these wildcards.
 Case select(std::string name, std::vector<std::string> wildcards, const std::vector<std::string>& hosts) {
     wildcards.insert(wildcards.begin(), "d.dsk");
@@ -92,13 +80,13 @@ Case select(std::string name, std::vector<std::string> wildcards, const std::vec
 }
 
 const std::vector<std::string> allHosts = {"autoexec.bas", "readme", "empty.txt", "game1.com", "notes.txt",
-                                           "read.txt", "msxdisk", "-d", "last.dat"};
+                                           "read.txt", "-d", "last.dat"};
 
 std::vector<Case> selectionCases() {
     return {
         select("NoWildcardTakesEveryLiveEntry", {}, allHosts),
         select("StarDotStarTakesAll", {"*.*"}, allHosts),
-        select("StarTakesBlankExtensionsOnly", {"*"}, {"readme", "msxdisk", "-d"}),
+        select("StarTakesBlankExtensionsOnly", {"*"}, {"readme", "-d"}),
         select("ByExtension", {"*.bas"}, {"autoexec.bas"}),
         select("WildcardIsCaseFolded", {"AutoExec.Bas"}, {"autoexec.bas"}),
         select("QuestionMarkTakesOneByteOrBlank", {"game?.com"}, {"game1.com"}),
@@ -106,7 +94,7 @@ std::vector<Case> selectionCases() {
         select("LowerCaseEntryMatchedByWildcards", {"?????.???"},
                {"empty.txt", "game1.com", "notes.txt", "-d", "last.dat"}),
         select("EmbeddedBlankEndsTheName", {"read me.txt"}, {"read.txt"}),
-        select("VolumeLabelIsAnEntryLikeAnyOther", {"msxdisk"}, {"msxdisk"}),
+        select("VolumeLabelIsSkipped", {"msxdisk"}, {}),
         select("DirectoryOrderNotCommandLineOrder", {"last.dat", "readme", "autoexec.bas"},
                {"autoexec.bas", "readme", "last.dat"}),
         select("EntryMatchingTwoWildcardsOnce", {"*.bas", "autoexec.*"}, {"autoexec.bas"}),
@@ -132,8 +120,9 @@ std::vector<Case> commandLineCases() {
         pull("MissingImage", {"none.dsk"}, sample, "", {}, 2, "diskpull: none.dsk: No such file or directory\n"),
         pull("SectorSize1024Refused", {"d.dsk"}, HandImage(withSectorSize(1024, 2)).bytes(), refused, {}, 2),
         pull("SectorSize256Refused", {"d.dsk"}, HandImage(withSectorSize(256, 2)).bytes(), refused, {}, 2),
-        pull("OneSectorPerClusterRefused", {"d.dsk"}, HandImage(withSectorSize(512, 1)).bytes(), refused, {}, 2),
-        pull("FourSectorsPerClusterRefused", {"d.dsk"}, HandImage(withSectorSize(512, 4)).bytes(), refused, {}, 2),
+        pull("NoSectorsPerClusterRefused", {"d.dsk"}, HandImage(withSectorSize(512, 0)).bytes(), refused, {}, 2),
+        pull("ThreeSectorsPerClusterRefused", {"d.dsk"}, HandImage(withSectorSize(512, 3)).bytes(), refused, {}, 2),
+        pull("SectorsPerCluster128Refused", {"d.dsk"}, HandImage(withSectorSize(512, 128)).bytes(), refused, {}, 2),
         pull("ImageOf13BytesRefused", {"d.dsk"}, sample.substr(0, 13), refused, {}, 2),
         pull("EmptyImageRefused", {"d.dsk"}, "", refused, {}, 2),
         pull("BootSectorAloneHoldsNothing", {"d.dsk"}, sample.substr(0, 512), dsk),

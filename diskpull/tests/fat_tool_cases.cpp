@@ -60,14 +60,7 @@ TEST_P(DiskpullFatToolImage, EveryFileWithItsTailAndTime) {
         files[e.host] = {disk::padded(steps[e.step].data), steps[e.step].mtime / 2 * 2};
     }
     kit::expectResult(r, expect);
-    const auto written = disk::filesIn(outDir.path());
-    ASSERT_EQ(written.size(), files.size());
-    for (const auto& [host, state] : files) {
-        const auto it = written.find(host);
-        ASSERT_NE(it, written.end()) << host;
-        EXPECT_EQ(it->second.data, state.data) << host;
-        EXPECT_EQ(it->second.mtime, state.mtime) << host;
-    }
+    disk::expectFilesIn(outDir.path(), files);
 }
 
 INSTANTIATE_TEST_SUITE_P(MsxGeometries, DiskpullFatToolImage, testing::Values(disk::layout720, disk::layout360),

@@ -50,14 +50,27 @@ TEST(DiskpullFat12, EntriesOutsideTheBufferReadAsZeroAndAreNotWritten) {
 }
 
 TEST(DiskpullGeometry, FromTheBootSector) {
-    struct Row { disk::Layout layout; unsigned fatSize; int32_t root, data; uint16_t highest; };
+    struct Row { disk::Layout layout; unsigned fatSize; long root, data; unsigned clusterSize; uint16_t highest; };
     const Row rows[] = {
-        {disk::layout720, 1536, 3584, 7168, 714},
-        {disk::layout360, 1024, 2560, 6144, 355},
-        {{512, 2, 1, 16, 100, 0}, 0, 512, 1024, 50},
+        {disk::layout720, 1536, 3584, 7168, 1024, 714},
+        {disk::layout360, 1024, 2560, 6144, 1024, 355},
+        {{512, 2, 1, 16, 100, 0}, 0, 512, 1024, 1024, 50},
         // Fewer sectors than the system area: the count wraps in 16 bits.
-        {{512, 2, 2, 112, 0, 3}, 1536, 3584, 7168, 65530},
-        {{512, 2, 255, 0xFFFF, 0xFFFF, 255}, 130560, 33293312, 35390432, 63744},
+        {{512, 2, 2, 112, 0, 3}, 1536, 3584, 7168, 1024, 65530},
+        {{512, 2, 255, 0xFFFF, 0xFFFF, 255}, 130560, 33293312, 35390432, 1024, 63744},
+        // A PC's 1.44 MB disk: one sector per cluster, 9 sectors per FAT.
+        {{512, 1, 2, 224, 2880, 9}, 4608, 9728, 16896, 512, 2848},
+        {{512, 4, 2, 112, 2880, 3, 4}, 1536, 5120, 8704, 2048, 716},
+        // 0 reserved sectors: the boot sector is there all the same.
+        {{512, 2, 2, 112, 1440, 3, 0}, 1536, 3584, 7168, 1024, 714},
+        {{512, 64, 1, 512, 0xFFFF, 1, 8}, 512, 4608, 20992, 32768, 1024},
+        // Sectors per FAT take the whole word; offsets beyond 32 bits, and a
+        // system area larger than the disk wraps the highest cluster round.
+        {{512, 8, 2, 16, 60000, 0x1234, 3}, 2385920, 4773376, 4773888, 4096, 6335},
+        {{512, 1, 255, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, 33553920, 8589803520, 8591900640, 512, 61697},
+        // More than 65535 sectors: the count from the long field.
+        {{512, 64, 2, 512, 80000, 4}, 2048, 4608, 20992, 32768, 1250},
+        {{512, 1, 2, 512, 0xFFFFFFFF, 12}, 6144, 12800, 29184, 512, 0xFFFF},
     };
     for (const Row& row : rows) {
         const std::string boot = disk::bootSector(row.layout);
@@ -65,6 +78,7 @@ TEST(DiskpullGeometry, FromTheBootSector) {
         EXPECT_EQ(g.fatSize, row.fatSize) << row.layout.totalSectors;
         EXPECT_EQ(g.rootStart, row.root) << row.layout.totalSectors;
         EXPECT_EQ(g.dataStart, row.data) << row.layout.totalSectors;
+        EXPECT_EQ(g.clusterSize, row.clusterSize) << row.layout.totalSectors;
         EXPECT_EQ(g.highestCluster, row.highest) << row.layout.totalSectors;
     }
 }
@@ -73,12 +87,35 @@ TEST(DiskpullGeometry, OnlySectorAndClusterSizeAreTested) {
     struct Row { disk::Layout layout; bool valid; };
     const Row rows[] = {
         {disk::layout720, true}, {{512, 2, 0, 0, 0, 0}, true}, {{1024, 2, 2, 112, 1440, 3}, false},
-        {{512, 1, 2, 112, 1440, 3}, false}, {{256, 2, 2, 112, 1440, 3}, false}, {{512 + 65536, 2, 2, 1, 1, 1}, true},
+        {{512, 1, 2, 112, 1440, 3}, true}, {{256, 2, 2, 112, 1440, 3}, false}, {{512 + 65536, 2, 2, 1, 1, 1}, true},
+        {{512, 4, 2, 112, 1440, 3}, true}, {{512, 64, 1, 16, 100, 1}, true}, {{512, 0, 2, 112, 1440, 3}, false},
+        {{512, 3, 2, 112, 1440, 3}, false}, {{512, 6, 2, 112, 1440, 3}, false}, {{512, 128, 2, 112, 1440, 3}, false},
+        {{512, 255, 2, 112, 1440, 3}, false}, {{2048, 4, 2, 112, 1440, 3}, false},
     };
     for (const Row& row : rows) {
         const std::string boot = disk::bootSector(row.layout);
         EXPECT_EQ(isValidBootSector(reinterpret_cast<const unsigned char*>(boot.data())), row.valid)
             << row.layout.bytesPerSector << " " << row.layout.sectorsPerCluster;
+    }
+}
+
+// A disk with more clusters than 12 bits number and a FAT with room for 16
+// bits each is refused; a FAT too small for that is read in 12 bits.
+TEST(DiskpullGeometry, SixteenBitFatRefused) {
+    struct Row { disk::Layout layout; bool valid; };
+    const Row rows[] = {
+        {{512, 4, 2, 512, 32768, 32}, false},   // 8167 clusters, FAT of 16 KB
+        {{512, 1, 1, 112, 4110, 17}, false},    // 4085 clusters, FAT of 8.5 KB
+        {{512, 1, 1, 112, 4105, 12}, true},     // 4085 clusters, FAT of 6 KB
+        {{512, 1, 2, 112, 4116, 12}, true},     // 4084 clusters
+        {{512, 1, 1, 16, 4093, 16}, true},      // 4075 clusters, FAT of 8 KB
+        {{512, 1, 2, 224, 65535, 12}, true},    // 65496 clusters, FAT of 6 KB
+        {{512, 64, 1, 512, 300000, 2}, true},   // 4686 clusters, FAT of 1 KB
+    };
+    for (const Row& row : rows) {
+        const std::string boot = disk::bootSector(row.layout);
+        EXPECT_EQ(isValidBootSector(reinterpret_cast<const unsigned char*>(boot.data())), row.valid)
+            << row.layout.totalSectors << " " << row.layout.sectorsPerFat;
     }
 }
 

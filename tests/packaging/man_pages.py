@@ -97,6 +97,11 @@ def completion_options(completion, program):
     return found
 
 
+# Options that a program's usage text leaves out on purpose: diskpull prints
+# the usage text it has always printed, and -r is documented in its page.
+NOT_IN_USAGE_TEXT = {"diskpull": {"r"}}
+
+
 def options(bin_dir, readme, completion, programs, pages):
     by_name = {os.path.basename(p)[:-2]: p for p in pages if p.endswith(".1")}
     for program in programs:
@@ -113,7 +118,7 @@ def options(bin_dir, readme, completion, programs, pages):
         text = (run.stdout + run.stderr).decode("latin-1")
         sources = {"completion": completion_options(completion, program)}
         if text:
-            sources["usage text"] = usage_options(text)
+            sources["usage text"] = usage_options(text) | NOT_IN_USAGE_TEXT.get(program, set())
         readme_options = readme_synopsis(readme, program)
         if readme_options is not None:
             sources["README synopsis"] = readme_options
