@@ -2,7 +2,7 @@
 // image's name (-r, -d with a folder name, wildcard patterns; the folder
 // "out" exists), the bytes after it are the image. Files are extracted into
 // the scratch folder; a question whether to replace one reads no answer.
-#include "diskpull_main.h"
+#include "diskpull.h"
 #include "fuzz_support.h"
 
 #include <sys/stat.h>
