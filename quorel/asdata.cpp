@@ -5,13 +5,21 @@
 
 const char* const VERSION = "V02.10";
 
-sym presym[2] = {
-    {nullptr, nullptr, ".", SYM_DEFINED, 0, &codearea, 0, 0},
-    {nullptr, nullptr, ".__.ABS.", SYM_DEFINED, SYM_GLOBAL | SYM_ASSIGNED | TABLE_END, nullptr, 0, 0},
+namespace {
+
+// The predefined symbols and area as every run begins with them.
+const sym startsyms[2] = {
+    {nullptr, ".", SYM_DEFINED, 0, &codearea, 0, 0},
+    {nullptr, ".__.ABS.", SYM_DEFINED, SYM_GLOBAL | SYM_ASSIGNED | TABLE_END, nullptr, 0, 0},
 };
+const area startcode = {nullptr, "_CODE", 0, 0, 0};
+
+}  // namespace
+
+sym presym[2] = {startsyms[0], startsyms[1]};
 sym& dot = presym[0];
 sym& abssym = presym[1];
-area codearea = {nullptr, "_CODE", 0, 0, 0};
+area codearea = startcode;
 
 const char* const symtbl = "Symbol Table";
 const char* const aretbl = "Area Table";
@@ -43,11 +51,13 @@ const char* const errors[] = {
     "<d> direct page addressing error",
     "<i> .include file error or an .if/.endif mismatch",
     "<m> multiple definitions error",
+    "<n> .macro, .rept, .irp or .irpc without .endm, or .endm or .mexit without one",
     "<o> .org in REL area or directive / mnemonic error",
     "<p> phase error: label location changing between passes 2 and 3",
     "<q> missing or improper operators, terminators, or delimiters",
     "<r> relocation error",
     "<u> undefined symbol encountered during assembly",
+    "<x> macro expansion nested too deep or too long",
     "<z> divide by zero or mod of zero error",
     nullptr,
 };
@@ -86,61 +96,67 @@ extern const std::array<char, 128> ccase = makeCcase();
 // ---------------------------------------------------------------------------
 // Process-wide state
 
+options opt;
+srcfile src[NINPUT];
+int inpfil;
+int cfile;
+srcfile inc[MAXINC];
+int incfil;
+char afn[NPATH];
+int afp;
+FILE* lfp;
+FILE* ofp;
+FILE* tfp;
 int pass;
-char* ib = const_cast<char*>("");
-char* ip = ib;
-sym* symp = &dot;
-area* areap = &codearea;
-sym* symhash[NHASH];
-mne* mnehash[NHASH];
-int radix = 10;
-int flevel;
-int tlevel;
-int ifcnd[MAXIF + 1];
-int iflvl[MAXIF + 1];
+char* ib;
+char* ip;
+sym* symp;
+area* areap;
+int radix;
+int target;
+int aserr;
 int lmode;
 int laddr;
 uint8_t cb[NCODE];
-uint8_t* cp = cb;
+uint8_t* cp;
 int cbt[NCODE];
-int* cpt = cbt;
+int* cpt;
 char eb[NERR];
-char* ep = eb;
-int aserr;
+char* ep;
 char tb[NCPS];
 char stb[NCPS];
 char module[NCPS];
 int page;
-int lop = 60;
+int lop;
 int line;
-int inpfil = -1;
-int cfile;
-FILE* sfp[NINPUT];
-char srcfn[NINPUT][NCPS];
-int srcfp[NINPUT];
-int srcline[NINPUT];
-int incfil = -1;
-FILE* ifp[MAXINC];
-char incfn[MAXINC][NCPS];
-int incfp[MAXINC];
-int incline[MAXINC];
-char afn[NCPS];
-int afp;
-char afntmp[NCPS];
-int afptmp;
-FILE* lfp;
-FILE* ofp;
-FILE* tfp;
-char lfn[NCPS];
-char ofn[NCPS];
-char sfn[NCPS];
-int aflag, gflag, lflag, oflag, sflag, wflag, zflag, fflag;
-int pflag = 1;
-int xflag;
-uint8_t txt[NTXT];
-uint8_t rel[NREL];
-uint8_t* txtp = txt;
-uint8_t* relp = rel;
-char* pnext;
-int bytes;
-int target;
+
+void resetdata() {
+    opt = options{};
+    opt.pflag = 1;
+    for (srcfile& f : src) f = srcfile{};
+    for (srcfile& f : inc) f = srcfile{};
+    inpfil = -1;
+    cfile = 0;
+    incfil = -1;
+    afn[0] = 0;
+    afp = 0;
+    lfp = ofp = tfp = nullptr;
+    pass = 0;
+    ib = ip = const_cast<char*>("");
+    symp = &dot;
+    areap = &codearea;
+    radix = 10;
+    target = TARGET_Z80;
+    aserr = 0;
+    lmode = laddr = 0;
+    cp = cb;
+    cpt = cbt;
+    ep = eb;
+    tb[0] = stb[0] = module[0] = 0;
+    page = 0;
+    lop = 60;
+    line = 0;
+    presym[0] = startsyms[0];
+    presym[1] = startsyms[1];
+    codearea = startcode;
+}

@@ -42,32 +42,17 @@ constexpr std::array<uint8_t, 256> digitvalues = [] {
     return t;
 }();
 
-uint32_t digitat(const char* p) { return digitvalues[static_cast<unsigned char>(*p)]; }
-
-// The digits of radix r (2, 8, 10 or 16) at p. The scan stops where get()
+// The digits of radix r (2, 8, 10 or 16) at ip. The scan stops where get()
 // would hand out a non-digit and steps over it exactly as get() and unget()
 // would.
-const char* number(const char* p, struct expr* e, int r) {
+void number(struct expr* e, int r) {
     e->mode = 1;
     uint32_t v = 0;
-    const uint32_t radixr = static_cast<uint32_t>(r);
-    uint32_t d;
-    while ((d = digitat(p)) < radixr) {
-        v = v * radixr + d;
-        ++p;
-    }
+    const char* p = ip;
+    for (int d; (d = digit(*p, r)) >= 0; ++p) v = v * static_cast<uint32_t>(r) + static_cast<uint32_t>(d);
     e->value = fold(v);
-    return pastnul(p);
+    ip = const_cast<char*>(pastnul(p));
 }
-
-// The priority of each binary operator; 0 for every other character.
-constexpr std::array<uint8_t, 128> opprio = [] {
-    std::array<uint8_t, 128> t{};
-    for (auto [op, prio] : {std::pair{'*', 10}, {'/', 10}, {'%', 10}, {'+', 7}, {'-', 7}, {'<', 5}, {'>', 5},
-                            {'^', 4}, {'&', 3}, {'|', 1}})
-        t[static_cast<size_t>(op)] = static_cast<uint8_t>(prio);
-    return t;
-}();
 
 int prefixradix(int c) {
     switch (c) {
@@ -77,18 +62,6 @@ int prefixradix(int c) {
     case 'h': case 'H': case 'x': case 'X': return 16;
     default: return 0;
     }
-}
-
-// The decimal digits at p, their value modulo 2^32 in v; returns where
-// they end.
-const char* decimal(const char* p, uint32_t& v) {
-    v = 0;
-    uint32_t d;
-    while ((d = digitat(p)) < 10) {
-        v = v * 10 + d;
-        ++p;
-    }
-    return p;
 }
 
 // The symbol of the name that begins at p, and its end: the name is looked
@@ -102,11 +75,12 @@ const char* decimal(const char* p, uint32_t& v) {
     return s;
 }
 
-// The name that begins at p.
-const char* symbolref(const char* p, struct expr* e) {
+// The name that begins at ip.
+void symbolref(struct expr* e) {
     const char* end;
-    sym* s = recallname(p, &end);
-    if (!s) s = findname(p, &end);
+    sym* s = recallname(ip, &end);
+    if (!s) s = findname(ip, &end);
+    ip = const_cast<char*>(pastnul(end));
     e->mode = 1;
     if (s->type != SYM_UNDEFINED) {
         e->mode = s->type;
@@ -118,37 +92,31 @@ const char* symbolref(const char* p, struct expr* e) {
     } else {
         err('u');
     }
-    return pastnul(end);
 }
 
-// What getnb() and get() do, on the evaluator's own cursor.
-int takenb(const char*& p) {
-    p = skipblanks(p);
-    int c = *p & 0x7F;
-    p += *p != 0;
-    return c;
+// True for the characters that end an operand: the line end, a blank, a
+// comma, a closing parenthesis, a comment and a binary operator.
+bool endsoperand(char c) {
+    switch (c & 0x7F) {
+    case 0: case ' ': case '\t': case ',': case ')': case ';': return true;
+    default: return oprio(c) != 0;
+    }
 }
 
-int take(const char*& p) {
-    int c = *p & 0x7F;
-    p += *p != 0;
-    return c;
-}
-
-// A character constant: getmap runs on ip.
-const char* charconst(const char* p, struct expr* e, bool pair) {
-    ip = const_cast<char*>(p);
+// A character constant, or with `pair` a two-character constant.
+void charconst(struct expr* e, bool pair) {
     e->mode = 1;
     if (!pair) {
         e->value = getmap(-1) & 0xFF;
-        return ip;
+        // 'c' with a closing quote, when what follows ends the operand.
+        if ((*ip & 0x7F) == '\'' && endsoperand(ip[1])) ++ip;
+        return;
     }
     int c1 = getmap(-1);
     int c2 = getmap(-1);
     uint32_t v = hilo ? static_cast<uint32_t>(c1) * 256 + static_cast<uint32_t>(c2)
                       : static_cast<uint32_t>(c1) + 256 * static_cast<uint32_t>(c2);
     e->value = fold(v);
-    return ip;
 }
 
 // Applies the binary operator ch to e and r, leaving the result in e.
@@ -202,49 +170,61 @@ void combine(struct expr* e, struct expr* r, int ch) {
     e->value = fold(v);
 }
 
-const char* evaluate(const char* p, struct expr* e, int n);
-
-// The operand whose digits begin at p. The decimal digits are read at once;
-// they make a local symbol when "$" follows them, and the number itself in
-// radix 10 unless a radix letter follows a first "0". Always inline: the
-// numbers are the most common operands, and a call of their own costs them
-// a good part of their time.
-[[gnu::always_inline]] inline const char* numeral(const char* p, struct expr* e) {
-    uint32_t v;
-    const char* q = decimal(p, v);
-    int stop = *q & 0x7F;
+// The operand whose digits begin at ip. The decimal digits are read at
+// once; they make a local symbol when "$" follows them, and the number
+// itself in radix 10 unless a radix letter follows a first "0". Always
+// inline: the numbers are the most common operands, and a call of their
+// own costs them a good part of their time.
+[[gnu::always_inline]] inline void numeral(struct expr* e) {
+    const char* first = ip;
+    uint32_t v = 0;
+    const char* p = ip;
+    for (int d; (d = digit(*p, 10)) >= 0; ++p) v = v * 10 + static_cast<uint32_t>(d);
+    ip = const_cast<char*>(p);
+    int stop = *p & 0x7F;
     if (stop == '$') {
+        ++ip;
         localref(e, v);
-        return q + 1;
+        return;
     }
-    int r = (*p & 0x7F) == '0' && q == p + 1 ? prefixradix(stop) : 0;
-    if (r) return number(q + 1, e, r);
-    if (radix != 10) return number(p, e, radix);
-    e->mode = 1;
-    e->value = fold(v);
-    return pastnul(q);
+    int r = (*first & 0x7F) == '0' && ip == first + 1 ? prefixradix(stop) : 0;
+    if (r) {
+        ++ip;
+        number(e, r);
+    } else if (radix != 10) {
+        ip = const_cast<char*>(first);
+        number(e, radix);
+    } else {
+        e->mode = 1;
+        e->value = fold(v);
+        ip = const_cast<char*>(pastnul(ip));
+    }
 }
 
 // Every operand but a number or a name: kept out of line, so that those,
-// the most common, have a short path in operand.
-[[gnu::noinline]] const char* otheroperand(const char* p, struct expr* e) {
-    int c = takenb(p);
-    while (c == '+' || c == '#') c = takenb(p);
-    if (ctype[c] & CT_DIGIT) return numeral(p - 1, e);
+// the most common, have a short path in term.
+[[gnu::noinline]] void otheroperand(struct expr* e) {
+    int c = getnb();
+    while (c == '+' || c == '#') c = getnb();
+    if (ctype[c] & CT_DIGIT) {
+        --ip;
+        numeral(e);
+        return;
+    }
     switch (c) {
     case '(':
-        p = evaluate(p, e, 0);
-        if (takenb(p) != ')') qerr();
-        return p;
+        expr(e, 0);
+        if (getnb() != ')') qerr();
+        return;
     case '-':
     case '~':
-        p = evaluate(p, e, 100);
+        expr(e, 100);
         abscheck(e);
         e->value = c == '-' ? -e->value : ~e->value;
-        return p;
+        return;
     case '<':
     case '>':
-        p = evaluate(p, e, 100);
+        expr(e, 100);
         if (is_abs(e)) {
             int32_t v = c == '>' ? e->value >> 8 : e->value;
             e->value = v & 0xFF;
@@ -252,64 +232,52 @@ const char* evaluate(const char* p, struct expr* e, int n);
             e->reloc |= REL_BYTESEL;
             if (c == '>') e->reloc |= REL_HIGH;
         }
-        return p;
+        return;
     case '\'':
-        return charconst(p, e, false);
+        charconst(e, false);
+        return;
     case '"':
-        return charconst(p, e, true);
+        charconst(e, true);
+        return;
     case '$': {
         static constexpr struct { char tag; int radix; } prefixes[] = {{'#', 10}, {'$', 16}, {'%', 2}, {'&', 8}};
-        int next = *p & 0x7F;
-        for (const auto& x : prefixes)
-            if (next == x.tag) return number(p + 1, e, x.radix);
+        int next = *ip & 0x7F;
+        for (const auto& x : prefixes) {
+            if (next == x.tag) {
+                ++ip;
+                number(e, x.radix);
+                return;
+            }
+        }
         break;
     }
     default:
         break;
     }
-    if (ctype[c] & CT_LETTER) return symbolref(p - 1, e);
+    if (ctype[c] & CT_LETTER) {
+        --ip;
+        symbolref(e);
+        return;
+    }
     qerr();
 }
 
-// term on the evaluator's cursor.
-const char* operand(const char* p, struct expr* e) {
-    p = skipblanks(p);
-    // A digit is told by the table that numeral reads the digits with.
-    if (digitat(p) < 10) return numeral(p, e);
-    int c = *p & 0x7F;
-    if ((ctype[c] & CT_LETTER) && c != '$') return symbolref(p, e);  // "$" may begin a number
-    return otheroperand(p, e);
-}
-
-// The binary operators at p that bind tighter than n, with e the operand
+// The binary operators at ip that bind tighter than n, with e the operand
 // before them. Kept out of line: most operands have no operator after
 // them, and their path stays short without this loop's registers.
-[[gnu::noinline]] const char* operators(const char* p, struct expr* e, int n) {
+[[gnu::noinline]] void operators(struct expr* e, int n) {
     for (;;) {
-        p = skipblanks(p);
-        int ch = *p & 0x7F;
-        int prio = opprio[ch];
-        if (prio <= n) return pastnul(p);  // as peeknb() leaves it
-        ++p;
-        if ((ch == '<' || ch == '>') && take(p) != ch) qerr();
+        int ch = peeknb();
+        int prio = oprio(ch);
+        if (prio <= n) return;
+        ++ip;
+        if ((ch == '<' || ch == '>') && get() != ch) qerr();
         struct expr r;
         clrexpr(&r);
-        p = evaluate(p, &r, prio);
+        expr(&r, prio);
         combine(e, &r, ch);
     }
 }
-
-// The end of an operand at p, when no operator binding tighter than n
-// follows it, the most common case; else operators.
-const char* operandend(const char* p, struct expr* e, int n) {
-    p = skipblanks(p);
-    if (opprio[*p & 0x7F] <= n) return pastnul(p);  // as peeknb() leaves it
-    return operators(p, e, n);
-}
-
-// expr on the evaluator's cursor: ip is left alone but for the scanner
-// functions called on the way.
-const char* evaluate(const char* p, struct expr* e, int n) { return operandend(operand(p, e), e, n); }
 
 }  // namespace
 
@@ -320,6 +288,27 @@ uint32_t localnum() {
     unget(c);
     return n;
 }
+
+int digit(int c, int r) {
+    if (r != 2 && r != 8 && r != 10 && r != 16) return -1;
+    int v = digitvalues[static_cast<unsigned char>(c)];
+    return v < r ? v : -1;
+}
+
+namespace {
+
+// The priority of each binary operator; 0 for every other character.
+constexpr std::array<uint8_t, 128> opprio = [] {
+    std::array<uint8_t, 128> t{};
+    for (auto [op, prio] : {std::pair{'*', 10}, {'/', 10}, {'%', 10}, {'+', 7}, {'-', 7}, {'<', 5}, {'>', 5},
+                            {'^', 4}, {'&', 3}, {'|', 1}})
+        t[static_cast<size_t>(op)] = static_cast<uint8_t>(prio);
+    return t;
+}();
+
+}  // namespace
+
+int oprio(int ch) { return opprio[static_cast<size_t>(ch & 0x7F)]; }
 
 void clrexpr(struct expr* e) { *e = {0, 0, 0, nullptr, 0}; }
 
@@ -341,14 +330,22 @@ int32_t absexpr() {
     return e.value;
 }
 
-int oprio(int ch) { return opprio[ch & 0x7F]; }
 
-int digit(int c, int r) {
-    if (r != 2 && r != 8 && r != 10 && r != 16) return -1;
-    int v = digitvalues[c & 0x7F];
-    return v < r ? v : -1;
+void term(struct expr* e) {
+    const char* p = skipblanks(ip);
+    ip = const_cast<char*>(p);
+    // A digit or a name; "$" may begin a number as well as a name.
+    int c = *p & 0x7F;
+    if (digit(c, 10) >= 0)
+        numeral(e);
+    else if ((ctype[c] & CT_LETTER) && c != '$')
+        symbolref(e);
+    else
+        otheroperand(e);
 }
 
-void expr(struct expr* e, int n) { ip = const_cast<char*>(evaluate(ip, e, n)); }
-
-void term(struct expr* e) { ip = const_cast<char*>(operand(ip, e)); }
+void expr(struct expr* e, int n) {
+    term(e);
+    // Most operands are followed by no operator that binds tighter.
+    if (oprio(peeknb()) > n) operators(e, n);
+}

@@ -22,6 +22,9 @@ block incblock[MAXINC];
 // file again. A file whose lines come to more than KEEPLIMIT bytes is read
 // again in every pass.
 constexpr size_t KEEPLIMIT = size_t{64} << 20;
+// The kept length of a line of this many characters or more, which is
+// measured again when the line is used.
+constexpr size_t LONGLINE = 255;
 
 // A name in an expression of a kept line, and the symbol the first pass
 // found for it: the same text is the same symbol in every pass, so the
@@ -34,7 +37,7 @@ struct namerecord {
 
 struct keptlines {
     std::vector<char> text;
-    std::vector<uint8_t> lengths;    // of each line, without its NUL
+    std::vector<uint8_t> lengths;    // of each line, without its NUL; LONGLINE: at least that
     std::vector<namerecord> names;   // in the order the first pass met them
     size_t pos = 0;                  // of the next line in text, in the later passes
     size_t next = 0;                 // the number of the next line
@@ -48,18 +51,18 @@ keptlines kept[NINPUT];
 keptlines* linekept = nullptr;
 size_t lineoffset = 0;
 
-// The line read from a file, which ib points to.
-char linebuf[NLINE];
+// A line that does not lie whole in its file's block is gathered here.
+std::vector<char> linebuf;
 
 // Before the first pass: room for the lines of the file, which take at
-// most one byte more than the file per NLINE - 1 bytes.
+// most one byte more than the file (the last line's end).
 void startkeeping(FILE* fp, keptlines& k) {
     k = keptlines{};
     if (std::fseek(fp, 0, SEEK_END) != 0) return;
     long size = std::ftell(fp);
     std::rewind(fp);
     if (size < 0) return;
-    size_t need = static_cast<size_t>(size) + static_cast<size_t>(size) / (NLINE - 1) + 1;
+    size_t need = static_cast<size_t>(size) + 1;
     if (need > KEEPLIMIT) {
         k.whole = false;
         return;
@@ -83,7 +86,7 @@ void keep(keptlines& k, const char* line, size_t len) {
     }
     lineoffset = k.text.size();
     k.text.insert(k.text.end(), line, line + len + 1);
-    k.lengths.push_back(static_cast<uint8_t>(len));
+    k.lengths.push_back(static_cast<uint8_t>(std::min(len, LONGLINE)));
 }
 
 // The next kept line, or false at the end of the file.
@@ -91,52 +94,42 @@ bool keptline(keptlines& k) {
     if (k.next >= k.lengths.size()) return false;
     ib = k.text.data() + k.pos;
     lineoffset = k.pos;
-    k.pos += k.lengths[k.next++] + 1u;
+    size_t len = k.lengths[k.next++];
+    if (len == LONGLINE) len = std::strlen(ib);
+    k.pos += len + 1;
     return true;
 }
 
-// Reads what fgets would: at most NLINE - 1 bytes, through the first line
-// end. Returns the count; 0 at the end of the file.
-size_t readbytes(FILE* fp, block& b) {
-    size_t n = 0;
-    while (n < NLINE - 1) {
-        if (b.pos == b.end) {
+// Reads one physical line, through its line feed, and points ib at it with
+// the line feed, and then a carriage return before it, removed; a line
+// that holds a NUL ends there. len is the length of the line. A line that
+// lies whole in the block is ended in place.
+bool readline(FILE* fp, block& b, size_t& len) {
+    char* from = b.data + b.pos;
+    char* nl = static_cast<char*>(std::memchr(from, '\n', b.end - b.pos));
+    if (nl) {
+        *nl = 0;
+        b.pos += static_cast<size_t>(nl - from) + 1;
+        ib = from;
+    } else {
+        linebuf.assign(from, b.data + b.end);
+        for (;;) {
             b.pos = 0;
             b.end = std::fread(b.data, 1, sizeof b.data, fp);
             if (b.end == 0) break;
+            nl = static_cast<char*>(std::memchr(b.data, '\n', b.end));
+            size_t k = nl ? static_cast<size_t>(nl - b.data) : b.end;
+            linebuf.insert(linebuf.end(), b.data, b.data + k);
+            if (nl) {
+                b.pos = k + 1;
+                break;
+            }
         }
-        const char* from = b.data + b.pos;
-        size_t k = std::min(static_cast<size_t>(NLINE - 1) - n, b.end - b.pos);
-        const void* nl = std::memchr(from, '\n', k);
-        if (nl) k = static_cast<size_t>(static_cast<const char*>(nl) - from) + 1;
-        std::memcpy(linebuf + n, from, k);
-        n += k;
-        b.pos += k;
-        if (nl) break;
+        if (!nl && linebuf.empty()) return false;
+        linebuf.push_back(0);
+        ib = linebuf.data();
     }
-    return n;
-}
-
-// Reads one line of at most NLINE - 1 characters into linebuf, without its
-// line end, and points ib at it; a longer physical line comes out in
-// pieces. len is the length of the line up to its first NUL.
-bool readline(FILE* fp, block& b, size_t& len) {
-    ib = linebuf;
-    size_t got;
-    if (b.end - b.pos >= NLINE - 1) {
-        // Most lines lie whole in the block: a fixed-size copy, then the
-        // line end is looked for in ib.
-        std::memcpy(ib, b.data + b.pos, NLINE - 1);
-        const void* nl = std::memchr(ib, '\n', NLINE - 1);
-        got = nl ? static_cast<size_t>(static_cast<const char*>(nl) - ib) + 1 : NLINE - 1;
-        b.pos += got;
-    } else {
-        got = readbytes(fp, b);
-        if (got == 0) return false;
-    }
-    ib[got] = 0;
     size_t n = std::strlen(ib);
-    if (n > 0 && ib[n - 1] == '\n') ib[--n] = 0;
     if (n > 0 && ib[n - 1] == '\r') ib[--n] = 0;
     len = n;
     return true;
@@ -149,47 +142,61 @@ void setafn(const char* name, int part) {
 
 }  // namespace
 
+void resetscanner() {
+    for (block& b : srcblock) b.pos = b.end = 0;
+    for (block& b : incblock) b.pos = b.end = 0;
+    for (keptlines& k : kept) k = keptlines{};
+    linekept = nullptr;
+    lineoffset = 0;
+    linebuf.clear();
+}
+
 int getline() {
     size_t len;
     for (;;) {
         if (incfil >= 0) {
-            if (readline(ifp[incfil], incblock[incfil], len)) {
+            if (readline(inc[incfil].fp, incblock[incfil], len)) {
                 linekept = nullptr;
-                ++incline[incfil];
+                ++inc[incfil].line;
                 return 1;
             }
-            std::fclose(ifp[incfil]);
-            ifp[incfil] = nullptr;
+            std::fclose(inc[incfil].fp);
+            inc[incfil].fp = nullptr;
             incblock[incfil] = block{};
             --incfil;
             if (incfil >= 0)
-                setafn(incfn[incfil], incfp[incfil]);
+                setafn(inc[incfil].name, inc[incfil].part);
             else
-                setafn(srcfn[cfile], srcfp[cfile]);
+                setafn(src[cfile].name, src[cfile].part);
             lop = 60;
             continue;
         }
         keptlines& k = kept[cfile];
-        if (pass > 0 && k.whole ? keptline(k) : readline(sfp[cfile], srcblock[cfile], len)) {
+        if (pass > 0 && k.whole ? keptline(k) : readline(src[cfile].fp, srcblock[cfile], len)) {
             if (pass == 0 && k.whole) keep(k, ib, len);
             linekept = k.whole ? &k : nullptr;
-            ++srcline[cfile];
+            ++src[cfile].line;
             return 1;
         }
         if (++cfile > inpfil) return 0;
-        setafn(srcfn[cfile], srcfp[cfile]);
-        srcline[cfile] = 0;
+        setafn(src[cfile].name, src[cfile].part);
+        src[cfile].line = 0;
     }
+}
+
+void setline(char* text) {
+    ib = text;
+    linekept = nullptr;
 }
 
 void rewindsources() {
     for (int i = 0; i <= inpfil; ++i) {
-        if (pass == 0) startkeeping(sfp[i], kept[i]);
+        if (pass == 0) startkeeping(src[i].fp, kept[i]);
         kept[i].pos = 0;
         kept[i].next = 0;
         kept[i].recalled = 0;
         if (kept[i].whole) continue;
-        std::rewind(sfp[i]);
+        std::rewind(src[i].fp);
         srcblock[i] = block{};
     }
 }
@@ -245,34 +252,6 @@ const std::array<uint8_t, 256> namebytes = [] {
     return t;
 }();
 
-// Copies n bytes from src to dst without their bit 7, in words of eight or
-// four bytes where the count allows (the last word overlapping the one
-// before it, so that nothing outside the n bytes is touched).
-template <class Word>
-void copywords(char* dst, const unsigned char* src, size_t n) {
-    constexpr Word low7 = static_cast<Word>(0x7F7F7F7F7F7F7F7Fu);
-    Word w;
-    for (size_t i = 0; i + sizeof w < n; i += sizeof w) {
-        std::memcpy(&w, src + i, sizeof w);
-        w &= low7;
-        std::memcpy(dst + i, &w, sizeof w);
-    }
-    std::memcpy(&w, src + n - sizeof w, sizeof w);
-    w &= low7;
-    std::memcpy(dst + n - sizeof w, &w, sizeof w);
-}
-
-// Inline: every name stored goes through here, and most are short.
-[[gnu::always_inline]] inline void copy7(char* dst, const unsigned char* src, size_t n) {
-    if (n >= 8) {
-        copywords<uint64_t>(dst, src, n);
-    } else if (n >= 4) {
-        copywords<uint32_t>(dst, src, n);
-    } else {
-        for (size_t i = 0; i < n; ++i) dst[i] = static_cast<char>(src[i] & 0x7F);
-    }
-}
-
 // Stores the token that begins with ch (or the next non-blank letter when ch
 // is negative) and goes on while characters continue it: letters and
 // digits for a name, any character of a class for getst. The scan runs on
@@ -296,7 +275,7 @@ void gettoken(char* id, int ch) {
     // only stepped over.
     size_t stored = std::min(n, static_cast<size_t>(NCPS - 2));
     id[0] = static_cast<char>(ch);
-    copy7(id + 1, q, stored);
+    for (size_t i = 0; i < stored; ++i) id[1 + i] = static_cast<char>(q[i] & 0x7F);
     id[1 + stored] = 0;
     ip = const_cast<char*>(pastnul(reinterpret_cast<const char*>(q + n)));
 }
@@ -343,11 +322,11 @@ int getmap(int d) {
 
 int linepos(const char** name) {
     for (int i = incfil; i >= 0; --i) {
-        if (incline[i] != 0) {
-            *name = incfn[i];
-            return incline[i];
+        if (inc[i].line != 0) {
+            *name = inc[i].name;
+            return inc[i].line;
         }
     }
-    *name = srcfn[cfile];
-    return srcline[cfile];
+    *name = src[cfile].name;
+    return src[cfile].line;
 }

@@ -15,7 +15,7 @@ struct numfield {
     char pad;
 };
 
-// The listing's layout by xflag: hexadecimal, octal, decimal. The blank
+// The listing's layout by opt.xflag: hexadecimal, octal, decimal. The blank
 // widths keep the line number in column 27 on every kind of line.
 struct listfmt {
     int radix;
@@ -40,10 +40,7 @@ constexpr listfmt listfmts[] = {
     {10, 4, 3, {2, 5, '0'}, 17, 16, {0, 5, '0'}, 3, 9, {0, 3, ' '}, {1, 5, '0'}, " ***** ", {1, 3, ' '}, 5, &decbytes},
 };
 
-// list1 blanks a filled line of bytes with one run of blanks.
-static_assert(std::ranges::all_of(listfmts, [](const listfmt& f) { return f.perline * (f.bytewidth + 1) <= BLANKRUN; }));
-
-const listfmt& fmt() { return listfmts[xflag >= 0 && xflag <= 2 ? xflag : 0]; }
+const listfmt& fmt() { return listfmts[opt.xflag >= 0 && opt.xflag <= 2 ? opt.xflag : 0]; }
 
 textout* text = nullptr;  // the stream being written
 
@@ -65,7 +62,7 @@ inline char* put(char* q, const numfield& f, unsigned v) {
 }
 
 // A number field through the stream being written.
-void put(const numfield& f, unsigned v) { text->commit(put(text->reserve(BLANKRUN + f.width + 12), f, v)); }
+void put(const numfield& f, unsigned v) { text->commit(put(text->reserve(f.lead + f.width + 12), f, v)); }
 
 unsigned u16(int v) { return static_cast<unsigned>(v) & 0xFFFF; }
 
@@ -106,8 +103,15 @@ char* tail(char* q, int gap) {
     q = putline(putblanks(q, gap), static_cast<unsigned>(line));
     *q++ = ' ';
     size_t len = std::strlen(ib);
-    std::memcpy(q, ib, len);
-    q += len;
+    if (len <= textout::LINEROOM / 2) {
+        std::memcpy(q, ib, len);
+        q += len;
+    } else {
+        // A long line is written whole, past the room reserved for a line.
+        text->commit(q);
+        text->write(ib, len);
+        q = text->reserve(textout::LINEROOM);
+    }
     *q++ = '\n';
     return q;
 }
@@ -138,7 +142,7 @@ char* symentry(char* q, const sym* s) {
     } else {
         q = putblanks(q, 4);
     }
-    q = putfield(q, s->name, wflag ? 60 : 8);
+    q = putfield(q, s->name, opt.wflag ? 60 : 8);
     *q++ = s->flags & SYM_ASSIGNED ? '=' : ' ';
     if (s->type == SYM_UNDEFINED) {
         size_t len = std::strlen(f.symundef);
@@ -169,7 +173,7 @@ void areatable(FILE* fp) {
         const area* a = areanumber(i);
         put(f.arnum, static_cast<unsigned>(a->number));
         text->ch(' ');
-        text->field(a->name, wflag ? 40 : 8);
+        text->field(a->name, opt.wflag ? 40 : 8);
         text->str("   size ");
         text->num(u16(a->size), f.radix, f.arsize, ' ');
         text->str("   flags ");
@@ -182,9 +186,9 @@ void areatable(FILE* fp) {
 // The one-character relocation mark of a listed byte.
 char relmark(int mark) {
     char c = ' ';
-    if (fflag == 1) {
+    if (opt.fflag == 1) {
         if (mark & 0x8000) c = '`';
-    } else if (fflag >= 2 && (mark & 0x8000)) {
+    } else if (opt.fflag >= 2 && (mark & 0x8000)) {
         c = mark & REL_PCREL ? 'p' : 'r';
         if (mark & 0x4000) ++c;
     }
@@ -206,6 +210,11 @@ uint64_t nameprefix(const char* name) {
 }
 
 }  // namespace
+
+void resetlisting() {
+    text = nullptr;
+    lastline = linenumber{};
+}
 
 void slew(FILE* fp, int paginate) {
     if (lop++ >= 60 && paginate) header(fp);
@@ -231,9 +240,9 @@ char* list1(char* q, const uint8_t* bytes, const int* marks, int n, int fill) {
     // A filled line of bytes is blanked whole first and the bytes are
     // written over it.
     char* end = q + f.perline * (f.bytewidth + 1);
-    if (fill) putblanks(q, BLANKRUN);
+    if (fill) putblanks(q, static_cast<int>(end - q));
     // Without -f every mark is a blank, the one the byte table puts first.
-    if (fflag == 0)
+    if (opt.fflag == 0)
         for (int i = 0; i < shown; ++i) q = putbyte(q, bytes[i], d, true);
     else
         q = markedbytes(q, bytes, marks, shown, d);
@@ -246,7 +255,7 @@ void list() {
     text = &textof(lfp);
     const char* name;
     line = linepos(&name);
-    slew(lfp, pflag);
+    slew(lfp, opt.pflag);
 
     const listfmt& f = fmt();
     char* q = text->reserve(textout::LINEROOM);
@@ -283,6 +292,12 @@ void list() {
     text->done();
 }
 
+void listunshown() {
+    if (!lfp) return;
+    if (lmode == LIST_ADDR) outchk(1000, 1000);
+    if (lmode == LIST_ADDR || lmode == LIST_BLOCK) outdot();
+}
+
 void lstsym(FILE* fp) {
     setname(stb, symtbl, NCPS);
     if (fp == tfp) page = 0;
@@ -309,7 +324,7 @@ void lstsym(FILE* fp) {
     for (int i = 0; i < n; ++i) {
         int letters;
         char* q = symflags(symentry(text->reserve(textout::LINEROOM), table[i].s), table[i].s, letters);
-        if (wflag) {
+        if (opt.wflag) {
             *q++ = '\n';
             text->commit(q);
             text->done();
@@ -327,10 +342,10 @@ void lstsym(FILE* fp) {
             *q++ = '\n';
             text->commit(q);
             text->done();
-            if (lop++ >= 60 && pflag) header(fp);
+            if (lop++ >= 60 && opt.pflag) header(fp);
         }
     }
-    if (!wflag) text->ch('\n');
+    if (!opt.wflag) text->ch('\n');
     text->done();
     std::free(table);
 

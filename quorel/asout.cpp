@@ -8,7 +8,13 @@
 
 namespace {
 
-// Number formats of the object file by xflag: hexadecimal, octal, decimal.
+// The pending object text record and its relocation record (pass 2).
+uint8_t txt[NTXT];      // address, then the bytes of the text record
+uint8_t* txtp = txt;    // end of the text record
+uint8_t rel[NREL];      // area or symbol references of the text record
+uint8_t* relp = rel;    // end of the relocation record
+
+// Number formats of the object file by opt.xflag: hexadecimal, octal, decimal.
 struct objfmt {
     int radix;
     int wordwidth;      // digits of the value of an S line
@@ -17,7 +23,7 @@ struct objfmt {
 };
 constexpr objfmt objfmts[] = {{16, 4, 'X', &hexbytes}, {8, 6, 'Q', &octbytes}, {10, 5, 'D', &decbytes}};
 
-const objfmt& fmt() { return objfmts[xflag >= 0 && xflag <= 2 ? xflag : 0]; }
+const objfmt& fmt() { return objfmts[opt.xflag >= 0 && opt.xflag <= 2 ? opt.xflag : 0]; }
 
 bool writing() { return pass == 2 && ofp != nullptr; }
 
@@ -67,6 +73,11 @@ void putrecord(char tag) {
 }
 
 }  // namespace
+
+void resetobject() {
+    txtp = txt;
+    relp = rel;
+}
 
 int lobyte(int v) { return v & 0xFF; }
 
@@ -249,7 +260,7 @@ void outgsd() {
     std::vector<sym*> globals = globalsyms();
     int nareas = areap->number + 1;
 
-    if (xflag >= 0 && xflag <= 2) {
+    if (opt.xflag >= 0 && opt.xflag <= 2) {
         textout& t = textof(ofp);
         t.ch(fmt().tag);
         t.ch(hilo ? 'H' : 'L');

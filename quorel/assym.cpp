@@ -66,13 +66,13 @@ namekey keyof(const char* name) {
     return namekey{namehash(name, len), static_cast<uint32_t>(len)};
 }
 
-// The 64 chains of symhash and mnehash fix the order in which the object
-// file and the symbol table see the names, but grow long in a big program.
-// Lookups go through open-addressed indexes instead, this one for the
-// symbols and keywordindex for the keywords; each finds the record that a
-// walk of its chain would find first. A slot keeps the record's namekey,
-// so that a probe rarely looks at a name.
-class symbolindex {
+// The symbol table symhash: an open-addressed index of the symbols by name,
+// where hash chains would grow long in a big program. A slot keeps the
+// record's namekey, so that a probe rarely looks at a name. Names are
+// compared without regard to case unless `exact` (-z) is given. The order
+// in which the object file lists global symbols, once that of a walk of 64
+// chains, is worked out by globalsyms from hash().
+class symboltable {
 public:
     void clear() {
         slots_.assign(1024, slot{});
@@ -87,7 +87,7 @@ public:
     }
 
     // A record whose name is already indexed takes the place of the older
-    // one, as it would at the head of its chain.
+    // one.
     void insert(sym* r, namekey k, int exact) {
         size_t i = k.hash & mask();
         for (; slots_[i].r; i = (i + 1) & mask()) {
@@ -108,10 +108,10 @@ private:
         sym* r = nullptr;
     };
 
-    // symeq for the name a of length len, whose bytes may have bit 7 set,
-    // and the stored name b, with the choice of folding made once; names
-    // are mostly spelled alike, so the bytes are compared before their
-    // folds.
+    // Whether the name a of length len, whose bytes may have bit 7 set, is
+    // the stored name b: byte for byte, or through ccase unless `exact`.
+    // Names are mostly spelled alike, so the bytes are compared before
+    // their folds.
     static bool samename(const char* a, const char* b, size_t len, int exact) {
         if (samebytes(a, b, len)) return true;
         if (exact) return false;
@@ -163,22 +163,23 @@ private:
     size_t used_ = 0;
 };
 
-symbolindex symfinder;
+symboltable symhash;
 
-// The keywords by their characters, folded and packed into one word: no
+// The keyword table mnehash, an index of the entries of mnetab by their
+// characters, folded and packed into one word: no
 // keyword is longer than a word, and a lookup builds the word of a name
 // from a few loads, where hashing the name and comparing it byte by byte
 // would cost several times more on every statement. A character is folded
 // by clearing bit 7 and setting bit 5, which makes the two cases of a
 // letter alike and, among the characters of names, nothing else.
-class keywordindex {
+class keywordtable {
 public:
     static constexpr size_t MAXLEN = 8;
 
     void clear() { slots_.fill(slot{}); }
 
     // A keyword whose name is already indexed takes the place of the older
-    // one, as it would at the head of its chain.
+    // one.
     void insert(mne* m) {
         uint64_t w = packed(m->name, std::strlen(m->name));
         size_t i = start(w);
@@ -222,10 +223,9 @@ private:
     std::array<slot, 256> slots_{};  // twice the keywords and more
 };
 
-keywordindex keywords;
+keywordtable mnehash;
 
-// Every symbol in order of creation: walks over all symbols read the
-// records in the order they lie in the pool rather than chain by chain.
+// Every symbol in order of creation, for the walks over all of them.
 std::vector<sym*> symbols;
 
 // The newest local symbol of each scope and number, as a walk of the
@@ -234,16 +234,31 @@ std::vector<sym*> symbols;
 // scopes have no other.
 std::unordered_map<uintptr_t, locsym*> olderlocal;
 
-[[noreturn]] void outofspace() {
-    std::fputs("Out of space!\n", stderr);
-    asexit(3);
+// Records and names share one pool, taken from the heap a chunk at a time
+// and given back only by resettables. Each block taken from the heap begins
+// with a pointer to the one taken before it.
+struct namepool {
+    void* blocks = nullptr;  // the newest block taken from the heap
+    char* pnext = nullptr;   // next free byte of the current chunk
+    int bytes = 0;           // bytes left in the current chunk
+};
+namepool pool;
+
+// n bytes of a fresh block from the heap, after the pointer to the block
+// before it.
+void* heapblock(size_t n) {
+    constexpr size_t head = alignof(std::max_align_t);
+    char* p = static_cast<char*>(std::malloc(head + n));
+    if (!p) outofspace();
+    std::memcpy(p, &pool.blocks, sizeof pool.blocks);
+    pool.blocks = p;
+    return p + head;
 }
 
 // A fresh chunk for the pool; the rest of the old one is left unused.
 void newchunk() {
-    pnext = static_cast<char*>(std::malloc(POOLCHUNK));
-    if (!pnext) outofspace();
-    bytes = POOLCHUNK;
+    pool.pnext = static_cast<char*>(heapblock(POOLCHUNK));
+    pool.bytes = POOLCHUNK;
 }
 
 uintptr_t localkey(const sym* scope, uint32_t n) { return reinterpret_cast<uintptr_t>(scope) * 256 + n; }
@@ -269,24 +284,14 @@ int hash(const char* name, int exact) {
     return h & (NHASH - 1);
 }
 
-int symeq(const char* a, const char* b, int exact) {
-    for (;; ++a, ++b) {
-        bool same = exact ? *a == *b : ccase[*a & 0x7F] == ccase[*b & 0x7F];
-        if (!same) return 0;
-        if (*a == 0) return 1;
-    }
-}
-
 namespace {
 
 // A new symbol of the stored name and its key.
 sym* newsym(const char* name, namekey k) {
-    int chain = hash(name, zflag);
     // The name is stored right after its record, where a lookup reads both.
     sym* s = static_cast<sym*>(newrec(sizeof(sym)));
-    *s = sym{symhash[chain], nullptr, strsto(name), SYM_UNDEFINED, 0, nullptr, 0, 0};
-    symhash[chain] = s;
-    symfinder.insert(s, k, zflag);
+    *s = sym{nullptr, strsto(name), SYM_UNDEFINED, 0, nullptr, 0, 0};
+    symhash.insert(s, k, opt.zflag);
     symbols.push_back(s);
     return s;
 }
@@ -295,22 +300,22 @@ sym* newsym(const char* name, namekey k) {
 
 sym* lookup(const char* name) {
     namekey k = keyof(name);
-    if (sym* s = symfinder.find(name, k, zflag)) return s;
+    if (sym* s = symhash.find(name, k, opt.zflag)) return s;
     return newsym(name, k);
 }
 
 sym* lookupat(const char* name, size_t len) {
     namekey k{namehash(name, len), static_cast<uint32_t>(len)};
-    if (sym* s = symfinder.find(name, k, zflag)) return s;
+    if (sym* s = symhash.find(name, k, opt.zflag)) return s;
     char id[NCPS];
     for (size_t i = 0; i < len; ++i) id[i] = static_cast<char>(name[i] & 0x7F);
     id[len] = 0;
     return newsym(id, k);
 }
 
-mne* mlookup(const char* name) { return keywords.find(name, std::strlen(name)); }
+mne* mlookup(const char* name) { return mnehash.find(name, std::strlen(name)); }
 
-mne* mlookupat(const char* name, size_t len) { return keywords.find(name, len); }
+mne* mlookupat(const char* name, size_t len) { return mnehash.find(name, len); }
 
 area* alookup(const char* name) {
     auto it = areanames.find(foldname(name));
@@ -349,62 +354,67 @@ locsym* newlocal(sym* scope, uint32_t n) {
     return l;
 }
 
-// Records and names share one pool, taken from the heap a chunk at a time.
+void outofspace() {
+    std::fputs("Out of space!\n", stderr);
+    asexit(3);
+}
+
 void* newrec(size_t n) {
     constexpr uintptr_t align = alignof(std::max_align_t);
-    uintptr_t skip = (align - reinterpret_cast<uintptr_t>(pnext) % align) % align;
-    if (n + skip > static_cast<size_t>(bytes)) {
-        if (n > POOLCHUNK / 4) {
-            // A big record gets a block of its own; the pool goes on as it is.
-            void* p = std::malloc(n);
-            if (!p) outofspace();
-            return p;
-        }
+    uintptr_t skip = (align - reinterpret_cast<uintptr_t>(pool.pnext) % align) % align;
+    if (n + skip > static_cast<size_t>(pool.bytes)) {
+        // A big record gets a block of its own; the pool goes on as it is.
+        if (n > POOLCHUNK / 4) return heapblock(n);
         newchunk();
         skip = 0;
     }
-    void* p = pnext + skip;
-    pnext += skip + n;
-    bytes -= static_cast<int>(skip + n);
+    void* p = pool.pnext + skip;
+    pool.pnext += skip + n;
+    pool.bytes -= static_cast<int>(skip + n);
     return p;
 }
 
 const char* strsto(const char* s) {
     size_t n = std::strlen(s) + 1;
-    if (n > static_cast<size_t>(bytes)) {
-        if (n > POOLCHUNK / 4) {
-            char* copy = static_cast<char*>(std::malloc(n));
-            if (!copy) outofspace();
-            std::memcpy(copy, s, n);
-            return copy;
-        }
-        newchunk();
+    char* copy;
+    if (n > static_cast<size_t>(pool.bytes) && n > POOLCHUNK / 4) {
+        copy = static_cast<char*>(heapblock(n));
+    } else {
+        if (n > static_cast<size_t>(pool.bytes)) newchunk();
+        copy = pool.pnext;
+        pool.pnext += n;
+        pool.bytes -= static_cast<int>(n);
     }
-    char* copy = pnext;
     std::memcpy(copy, s, n);
-    pnext += n;
-    bytes -= static_cast<int>(n);
     return copy;
 }
 
+void resettables() {
+    for (void* b = pool.blocks; b;) {
+        void* before;
+        std::memcpy(&before, b, sizeof before);
+        std::free(b);
+        b = before;
+    }
+    pool = namepool{};
+    symhash.clear();
+    mnehash.clear();
+    symbols.clear();
+    olderlocal.clear();
+    areanames.clear();
+    areas.clear();
+}
+
 void syminit() {
-    for (mne*& chain : mnehash) chain = nullptr;
-    keywords.clear();
+    mnehash.clear();
     for (mne* m = mnetab;; ++m) {
-        int h = hash(m->name, 0);
-        m->next = mnehash[h];
-        mnehash[h] = m;
-        keywords.insert(m);
+        mnehash.insert(m);
         if (m->flags & TABLE_END) break;
     }
-    for (sym*& chain : symhash) chain = nullptr;
-    symfinder.clear();
+    symhash.clear();
     symbols.clear();
     for (sym* s = presym;; ++s) {
-        int h = hash(s->name, zflag);
-        s->next = symhash[h];
-        symhash[h] = s;
-        symfinder.insert(s, keyof(s->name), zflag);
+        symhash.insert(s, keyof(s->name), opt.zflag);
         symbols.push_back(s);
         if (s->flags & TABLE_END) break;
     }
@@ -418,11 +428,10 @@ void syminit() {
 const std::vector<sym*>& symbollist() { return symbols; }
 
 std::vector<sym*> globalsyms() {
-    // Each chain holds its symbols newest first, so the newest symbols are
-    // dealt out first into the chains they belong to.
+    // By hash() value, and newest first among the symbols of one value.
     std::vector<sym*> chains[NHASH];
     for (auto s = symbols.rbegin(); s != symbols.rend(); ++s)
-        if ((*s)->flags & SYM_GLOBAL) chains[hash((*s)->name, zflag)].push_back(*s);
+        if ((*s)->flags & SYM_GLOBAL) chains[hash((*s)->name, opt.zflag)].push_back(*s);
     std::vector<sym*> globals;
     for (const auto& chain : chains) globals.insert(globals.end(), chain.begin(), chain.end());
     return globals;

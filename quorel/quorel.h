@@ -1,13 +1,15 @@
 // The records, constants and process-wide state of the assembler, shared by
 // every source file of quorel. All state lives for one run; records are
-// allocated as the source needs them and never freed before exit.
+// allocated as the source needs them and given back by resetstate.
 //
 // The function `expr` hides the record name `expr`, so expression records
 // are declared as `struct expr`.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -21,7 +23,6 @@ struct locsym;
 // Records
 
 struct sym {
-    sym* next;            // next symbol of the same symhash chain
     locsym* locals;       // newest local symbol of this label's scope
     const char* name;     // in the name pool, at most 79 characters
     uint8_t type;         // SYM_UNDEFINED or SYM_DEFINED
@@ -56,7 +57,6 @@ struct expr {
 };
 
 struct mne {
-    mne* next;            // next entry of the same mnehash chain
     const char* name;
     uint8_t type;         // DIR_ or INS_ kind
     uint8_t flags;        // TABLE_END on the last entry
@@ -108,8 +108,9 @@ inline constexpr bytedigits decbytes = makebytedigits(10);
 // Writers of listing and object text at q, into room reserved beforehand;
 // each returns the end of what it wrote.
 
-// Short runs of blanks, the most common, are copied whole: BLANKRUN bytes
-// of room are used for them.
+// Runs of up to BLANKRUN blanks, nearly all of them, are copied whole, a
+// fixed-size copy that costs less than a call of memset: the bytes past
+// `count` land in the slack that every textout keeps after its room.
 constexpr int BLANKRUN = 32;
 inline char* putblanks(char* q, int count) {
     if (count <= 0) return q;
@@ -163,14 +164,15 @@ inline char* putbyte(char* q, unsigned v, const bytedigits& d, bool blank) {
 // assembler's output comes near LINEROOM characters.
 struct textout {
     static constexpr int LINEROOM = 1024;
+    static constexpr int ROOM = 1 << 17;
     FILE* fp = nullptr;
     int n = 0;
-    char s[1 << 17];
+    char s[ROOM + BLANKRUN];  // the room, and the slack putblanks writes into
 
     // At least k bytes of room (k at most LINEROOM), written out at
     // commit.
     char* reserve(int k) {
-        if (n + k > static_cast<int>(sizeof s)) flush();
+        if (n + k > ROOM) flush();
         return s + n;
     }
     void commit(const char* end) { n = static_cast<int>(end - s); }
@@ -187,12 +189,23 @@ struct textout {
         std::memcpy(q, t, len);
         commit(q + len);
     }
-    void field(const char* t, int width) { commit(putfield(reserve(width + BLANKRUN), t, width)); }
+    // Text of any length.
+    void write(const char* t, size_t len) {
+        while (len > 0) {
+            if (n == static_cast<int>(sizeof s)) flush();
+            size_t k = std::min(len, sizeof s - static_cast<size_t>(n));
+            std::memcpy(s + n, t, k);
+            n += static_cast<int>(k);
+            t += k;
+            len -= k;
+        }
+    }
+    void field(const char* t, int width) { commit(putfield(reserve(width), t, width)); }
     void num(unsigned v, int radix, int width, char pad) { commit(putnum(reserve(width + 12), v, radix, width, pad)); }
     // Ends one or more whole lines; the text goes to the file once the
     // block has less than LINEROOM left.
     void done() {
-        if (n > static_cast<int>(sizeof s) - LINEROOM) flush();
+        if (n > ROOM - LINEROOM) flush();
     }
     void flush() {
         if (fp && n) std::fwrite(s, 1, static_cast<size_t>(n), fp);
@@ -247,6 +260,13 @@ constexpr uint8_t DIR_ORG = 24;
 constexpr uint8_t DIR_MODULE = 25;
 constexpr uint8_t DIR_ASCIS = 26;
 constexpr uint8_t DIR_DF = 27;
+constexpr uint8_t DIR_MACRO = 28;   // .macro
+constexpr uint8_t DIR_ENDM = 29;    // .endm
+constexpr uint8_t DIR_REPT = 30;    // .rept
+constexpr uint8_t DIR_IRP = 31;     // .irp
+constexpr uint8_t DIR_IRPC = 32;    // .irpc
+constexpr uint8_t DIR_MEXIT = 33;   // .mexit
+constexpr uint8_t DIR_MLIST = 34;   // .mlist (1), .nomlist (0): list expanded lines or only the calls
 
 // Character classes of ctype.
 constexpr uint8_t CT_LETTER = 0x01;
@@ -265,15 +285,14 @@ constexpr int LIST_BLOCK = 3;
 constexpr int LIST_CODE = 4;
 constexpr int LIST_VALUE = 5;
 
-constexpr int NHASH = 64;          // chains of symhash and mnehash
-constexpr int NCPS = 80;           // bytes of a name, title or file-name buffer
+constexpr int NHASH = 64;          // values of hash()
+constexpr int NCPS = 80;           // bytes of a name or title buffer
+constexpr int NPATH = PATH_MAX;    // bytes of a file-name buffer: the system's path limit
 constexpr int NINPUT = 6;          // source files on the command line
 constexpr int MAXINC = 6;          // include files open at once
 constexpr int MAXIF = 10;          // depth of .if blocks
-constexpr int NLINE = 128;         // bytes of the line buffer
 constexpr int NCODE = 128;         // bytes of the listing capture of a line
 constexpr int NERR = 3;            // error letters kept per line
-constexpr int NINCNAME = 160;      // bytes of the include-name buffer
 constexpr int NTXT = 16;           // bytes of the pending text record
 constexpr int NREL = 16;           // bytes of the pending relocation record
 constexpr int POOLCHUNK = 65536;   // bytes of a chunk of the record and name pool
@@ -350,16 +369,17 @@ constexpr uint8_t INS_STOP = 87;
 constexpr uint8_t INS_SETR800 = 89;
 constexpr uint8_t INS_MULU = 90;
 
-extern const regdef R8[];
-extern const regdef R8X[];
-extern const regdef R16[];
-extern const regdef R16I[];
-extern const regdef R16X[];
-extern const regdef R8IX[];
-extern const regdef R8IY[];
-extern const regdef LDOP[];
-extern const regdef R16GB[];
-extern const regdef CND[];
+// The register tables, each ended by an empty name.
+extern const regdef R8[];     // b c d e h l a
+extern const regdef R8X[];    // i r f
+extern const regdef R16[];    // bc de hl sp
+extern const regdef R16I[];   // ix iy
+extern const regdef R16X[];   // af af'
+extern const regdef R8IX[];   // ixh ixl
+extern const regdef R8IY[];   // iyh iyl
+extern const regdef LDOP[];   // the rotations and shifts, res and set
+extern const regdef R16GB[];  // hl- hl+ hld hli of the Game Boy
+extern const regdef CND[];    // the conditions nz z nc c po pe p m
 
 // ---------------------------------------------------------------------------
 // Predefined data
@@ -370,82 +390,98 @@ extern sym& abssym;             // ".__.ABS.", presym[1]
 extern area codearea;           // "_CODE"
 extern mne mnetab[];            // directives and instructions, TABLE_END last
 extern const int NMNE;          // entries of mnetab
-extern const char* const symtbl;
-extern const char* const aretbl;
-extern const char* const cpu;
-extern const char* const dsft;
-extern const int hilo;
-extern const char* const usetxt[];
-extern const char* const errors[];
+extern const char* const symtbl;    // "Symbol Table", a listing heading
+extern const char* const aretbl;    // "Area Table", a listing heading
+extern const char* const cpu;       // the processors, named in the page header
+extern const char* const dsft;      // "asm", the default source extension
+extern const int hilo;              // 0: 16-bit values go out low byte first
+extern const char* const usetxt[];  // the lines of the usage text, ended by none
+extern const char* const errors[];  // the error messages, ended by none
 extern const std::array<uint8_t, 128> ctype;  // CT_ class bits of a 7-bit character
 extern const std::array<char, 128> ccase;     // case fold of names and keywords
 
 // ---------------------------------------------------------------------------
-// Process-wide state
+// Process-wide state, shared by the files of the assembler. State that one
+// file alone uses lives in that file. resetstate() gives all of it, here
+// and in every file, its start values, so that the assembler can run again
+// in the same process.
 
-extern int pass;
-extern char* ib;  // the current source line
-extern char* ip;
-extern sym* symp;
-extern area* areap;
-extern sym* symhash[NHASH];
-extern mne* mnehash[NHASH];
-extern int radix;
-extern int flevel;
-extern int tlevel;
-extern int ifcnd[MAXIF + 1];
-extern int iflvl[MAXIF + 1];
-extern int lmode;
-extern int laddr;
-extern uint8_t cb[NCODE];
-extern uint8_t* cp;
-extern int cbt[NCODE];
-extern int* cpt;
-extern char eb[NERR];
-extern char* ep;
-extern int aserr;
-extern char tb[NCPS];
-extern char stb[NCPS];
-extern char module[NCPS];
-extern int page;
-extern int lop;
-extern int line;
-extern int inpfil;
-extern int cfile;
-extern FILE* sfp[NINPUT];
-extern char srcfn[NINPUT][NCPS];
-extern int srcfp[NINPUT];
-extern int srcline[NINPUT];
-extern int incfil;
-extern FILE* ifp[MAXINC];
-extern char incfn[MAXINC][NCPS];
-extern int incfp[MAXINC];
-extern int incline[MAXINC];
-extern char afn[NCPS];
-extern int afp;
-extern char afntmp[NCPS];
-extern int afptmp;
-extern FILE* lfp;
-extern FILE* ofp;
-extern FILE* tfp;
-extern char lfn[NCPS];
-extern char ofn[NCPS];
-extern char sfn[NCPS];
-extern int aflag, gflag, lflag, oflag, sflag, wflag, zflag, fflag;
-extern int pflag;
-extern int xflag;
-extern uint8_t txt[NTXT];
-extern uint8_t rel[NREL];
-extern uint8_t* txtp;
-extern uint8_t* relp;
-extern int target;
-extern char* pnext;
-extern int bytes;
+// The options of the command line, set before pass 0.
+struct options {
+    int aflag;   // -a: every defined symbol made global at the start of pass 1
+    int gflag;   // -g: every undefined symbol made global at the start of pass 1
+    int lflag;   // -l: a listing is written
+    int oflag;   // -o: an object file is written
+    int sflag;   // -s: the symbol table goes to a file of its own
+    int wflag;   // -w: wide symbol table
+    int zflag;   // -z: symbol names are case-sensitive
+    int fflag;   // -f: relocatable bytes marked in the listing; 2 marks by kind
+    int pflag;   // 1 unless -p: the listing has page headers
+    int xflag;   // radix of listing and object: 0 hexadecimal, 1 octal, 2 decimal
+};
+extern options opt;  // the options of this run
+
+// A source file of the command line, or an include file while it is open.
+struct srcfile {
+    FILE* fp;             // the stream; none once closed
+    char name[NPATH];     // the name as opened
+    int part;             // offset of the file-name part in name
+    int line;             // number of the last line read, reset when the file is begun
+};
+
+extern srcfile src[NINPUT];  // the source files, set from the command line
+extern int inpfil;           // index of the last source file; -1 before any
+extern int cfile;            // index of the source file being read; 0 at each pass
+extern srcfile inc[MAXINC];  // the open include files, innermost last
+extern int incfil;           // index of the innermost include file; -1 when none
+extern char afn[NPATH];      // name of the file the current line comes from
+extern int afp;              // offset of the file-name part in afn
+extern FILE* lfp;            // the listing, or none
+extern FILE* ofp;            // the object file, or none
+extern FILE* tfp;            // the symbol file, or none
+
+extern int pass;             // 0, 1 or 2
+extern char* ib;             // the current source line, NUL-terminated
+extern char* ip;             // the scan position in ib, at ib when a line begins
+extern sym* symp;            // scope of local symbols: the last label; dot at each pass
+extern area* areap;          // the newest area, head of the area list
+extern int radix;            // default radix of numbers; 10 at each pass
+extern int target;           // the instruction set in force; TARGET_Z80 at each pass
+extern int aserr;            // errors recorded in this pass; 0 at each pass
+
+extern int lmode;            // listing mode of the current line, LIST_
+extern int laddr;            // address or value the listing shows for the line
+extern uint8_t cb[NCODE];    // bytes the current line generates, for the listing (pass 2)
+extern uint8_t* cp;          // end of those in cb; at cb when a line begins
+extern int cbt[NCODE];       // relocation mark of each byte of cb
+extern int* cpt;             // end of those in cbt; at cbt when a line begins
+extern char eb[NERR];        // error letters of the current line
+extern char* ep;             // end of those in eb; at eb when a line begins
+
+extern char tb[NCPS];        // title of the listing, from .title
+extern char stb[NCPS];       // subtitle, from .sbttl; emptied at each pass
+extern char module[NCPS];    // module name from .module (pass 0); empty when none
+extern int page;             // listing page number; 0 at each pass
+extern int lop;              // lines on the page; 60 (a new page is due) at each pass
+extern int line;             // line number of the line being listed
+
+// Start values of all process-wide state: resetstate calls the reset of
+// each file that keeps state (resetdata for the globals above).
+void resetstate();
+void resetdata();
+void resetscanner();
+void resettables();   // also gives back the records and names of the run
+void resetlisting();
+void resetobject();
 
 // ---------------------------------------------------------------------------
 // Operations
 
-// Driver (asmain).
+// Driver (asmain). quorelMain runs the assembler on a command line and
+// returns the exit status; it can be called again in the same process.
+// usage and asexit end the run: they close the files and unwind to
+// quorelMain, which returns their status.
+int quorelMain(int argc, char** argv);
 [[noreturn]] void usage(int status);
 [[noreturn]] void asexit(int status);
 FILE* afile(const char* fn, const char* ft, int wf);
@@ -458,6 +494,7 @@ void asmbl();
 // Source input and scanner (aslex).
 int getline();
 void rewindsources();  // back to the start of every source file
+void setline(char* text);  // a line that comes from no file: the next of an expansion
 int get();
 void unget(int ch);
 inline int getnb();  // at the end of this file
@@ -482,21 +519,24 @@ int getmap(int d);
 // files belongs to the file that holds it.
 int linepos(const char** name);
 
-// Expressions (asexpr).
+// Expressions (asexpr), read at ip into a record the caller has cleared.
 void clrexpr(struct expr* e);
-void expr(struct expr* e, int n);
-void term(struct expr* e);
-int oprio(int ch);
-int digit(int c, int r);
+void expr(struct expr* e, int n);  // an operand and the operators binding tighter than n
+void term(struct expr* e);         // one operand with its unary operators
+int oprio(int ch);                 // priority of a binary operator; 0 for any other character
+int digit(int c, int r);           // value of c as a digit of radix r (2, 8, 10, 16), or -1
 int is_abs(const struct expr* e);
 void abscheck(struct expr* e);
 int32_t absexpr();
 // The number of a local symbol: the decimal digits at ip, modulo 2^32.
 uint32_t localnum();
 
-// Tables (assym). `newrec` is the allocator of every record.
+// Tables (assym): the symbol table symhash and the keyword table mnehash,
+// both open-addressed indexes by name, the area list and the pool of
+// records and names. `newrec` is the allocator of every record.
+// The sum of the characters of name (through ccase unless exact) in 6 bits:
+// the order of the global symbols in the object file.
 int hash(const char* name, int exact);
-int symeq(const char* a, const char* b, int exact);
 sym* lookup(const char* name);
 // The symbol of the first len characters at name, which need not end there
 // and may have bit 7 set, as getid would store them; made when new.
@@ -513,12 +553,14 @@ area* areanumber(int number);                     // the area of that number
 locsym* findlocal(const sym* scope, uint32_t n);
 locsym* newlocal(sym* scope, uint32_t n);         // at the location counter
 void* newrec(size_t n);
+[[noreturn]] void outofspace();  // "Out of space!" and status 3
 const char* strsto(const char* s);
 void syminit();
 void symglob();
 void allglob();
 const std::vector<sym*>& symbollist();  // every symbol, in order of creation
-// The global symbols in the order of a walk of the symhash chains.
+// The global symbols in the order of the object file: by hash() value, and
+// newest first among symbols of one value.
 std::vector<sym*> globalsyms();
 
 // Errors (assubr). A "q" throws jump_env, which the driver's line loop
@@ -533,6 +575,8 @@ void diag();
 
 // Listing (aslist).
 void list();
+// What list() does to the object file, for a line that is not listed.
+void listunshown();
 // list1 and list2 write at q into room reserved in the listing's stream and
 // return the end of what they wrote.
 char* list1(char* q, const uint8_t* bytes, const int* marks, int n, int fill);

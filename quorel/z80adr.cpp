@@ -30,10 +30,6 @@ constexpr int SP_PAIR = 3;
 // The number of register c, the port register of (c).
 constexpr int C_REG = 1;
 
-void skipblanks() {
-    while (*ip == ' ' || *ip == '\t') ++ip;
-}
-
 // After a register in parentheses, or a displacement and its register: the
 // closing parenthesis.
 void closing() {
@@ -140,7 +136,7 @@ int srch(const char* name) {
 
 int admode(const regdef* table) {
     char* start = ip;
-    skipblanks();
+    ip = const_cast<char*>(skipblanks(ip));
     // Most names fail on their first character: test it before srch.
     const char first = ccase[*ip & 0x7F];
     for (; table->name[0]; ++table)

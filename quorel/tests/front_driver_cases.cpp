@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using front::assemble;
 using kit::Case;
 
@@ -23,8 +25,17 @@ Case usageCase(std::string name, std::vector<std::string> args, int status, kit:
 }
 
 std::vector<Case> cases() {
-    const std::string name76(76, 'n');
-    const std::string name80(80, 'o');
+    // File names may be as long as the system's paths, less room for an
+    // extension: a specification of PATH_MAX - 5 characters is tried (and
+    // cannot be opened, its one part being longer than a directory entry),
+    // one character more is refused. An explicit output name may use the
+    // whole limit.
+    const std::string nameFits(PATH_MAX - 5, 'n');
+    const std::string nameTooLong(PATH_MAX - 4, 'n');
+    const std::string outFits(PATH_MAX - 1, 'o');
+    const std::string outTooLong(PATH_MAX, 'o');
+    // A build directory's paths, far longer than 80 characters.
+    const std::string deep = "build/release-with-debug-info/msx/cartridge/generated/sources/of/the/rom/and/its/tables/";
     return {
         usageCase("NoArguments", {}, 1),
         usageCase("OnlyOptions", {"-x", "-p"}, 1),
@@ -32,7 +43,10 @@ std::vector<Case> cases() {
         usageCase("OptionAfterSource", {"prog", "-l"}, 3),
         // The name after a final l is the listing name, so no source remains.
         usageCase("ListingNameLeavesNoSource", {"-l", "prog"}, 1),
-        usageCase("OptionAfterSourceClosesOutputs", {"-o", "-x", "prog", "-x"}, 3, prog, {{"prog.o", ""}}),
+        // A failed run leaves no output behind, and an older one as it was.
+        usageCase("OptionAfterSourceWritesNothing", {"-o", "-x", "prog", "-x"}, 3, prog, {}),
+        usageCase("OptionAfterSourceKeepsOldOutput", {"-o", "-x", "prog", "-x"}, 3,
+                  {{"prog.asm", tiny}, {"prog.o", "old"}}, {}),
 
         assemble("ListingBesideSource", {"-l", "-x", "prog"}, prog, {{"prog.lst", tinyLst}}),
         assemble("AllThreeOutputs", {"-los", "-x", "prog"}, prog,
@@ -65,15 +79,45 @@ std::vector<Case> cases() {
                   {"g.asm", ""}},
                  {}, "too many input files\n", 3),
         assemble("SourceNotFound", {"-o", "-x", "missing"}, {}, {}, "missing.asm: cannot open.\n", 3),
-        assemble("SecondSourceNotFound", {"-o", "-x", "prog", "missing"}, prog, {{"prog.o", ""}},
-                 "missing.asm: cannot open.\n", 3),
+        assemble("SecondSourceNotFound", {"-o", "-x", "prog", "missing"}, prog, {}, "missing.asm: cannot open.\n", 3),
+        assemble("SecondSourceNotFoundKeepsOldOutput", {"-o", "-x", "prog", "missing"},
+                 {{"prog.asm", tiny}, {"prog.o", "old"}}, {}, "missing.asm: cannot open.\n", 3),
+        // An output that would overwrite a source file of the run, or that is
+        // named for two outputs, is refused before anything is written;
+        // names are compared as the files they reach.
+        assemble("ObjectOverSourceRefused", {"-o", "prog.asm", "prog"}, prog, {},
+                 "prog.asm: cannot write over a source file.\n", 3),
+        assemble("ListingOverSecondSourceRefused", {"-los", "-l", "part2.s", "part1", "part2.s"},
+                 {{"part1.asm", tiny}, {"part2.s", tiny}}, {}, "part2.s: cannot write over a source file.\n", 3),
+        assemble("SymbolFileOverSourceOtherSpellingRefused", {"-s", "src/../prog.asm", "prog"},
+                 {{"prog.asm", tiny}, {"src/x", ""}}, {}, "src/../prog.asm: cannot write over a source file.\n", 3),
+        assemble("DefaultNameOverSourceRefused", {"-l", "-x", "prog.lst"}, {{"prog.lst", tiny}}, {},
+                 "prog.lst: cannot write over a source file.\n", 3),
+        assemble("TwoOutputsOneNameRefused", {"-l", "out", "-o", "./out", "prog"}, prog, {},
+                 "./out: named for two outputs.\n", 3),
+        assemble("TwoOutputsOneExistingFileRefused", {"-o", "out", "-s", "out", "prog"},
+                 {{"prog.asm", tiny}, {"out", "old"}}, {}, "out: named for two outputs.\n", 3),
+        assemble("DeviceTakesSeveralOutputs", {"-l", "/dev/null", "-o", "/dev/null", "prog"}, prog, {}),
+        // An include file named as an output is read whole in every pass and
+        // replaced at the end.
+        assemble("ObjectOverIncludeReadWhole", {"-o", "inc.asm", "prog"},
+                 {{"prog.asm", "\t.include \"inc.asm\"\n"}, {"inc.asm", tiny}}, {{"inc.asm", tinyObj}}),
         assemble("OutputCannotBeCreated", {"-o", "no/such/dir/out", "prog"}, prog, {},
                  "no/such/dir/out: cannot create.\n", 3),
-        assemble("SpecificationTooLong", {name76}, {}, {}, "File Specification " + name76 + " is too long.", 3),
+        assemble("SpecificationTooLong", {nameTooLong}, {}, {}, "File Specification " + nameTooLong + " is too long.",
+                 3),
+        assemble("SpecificationAtTheLimitIsTried", {nameFits}, {}, {}, nameFits + ".asm: cannot open.\n", 3),
+        assemble("LongPathsForSourceAndOutputs", {"-los", "-x", deep + "prog"}, {{deep + "prog.asm", tiny}},
+                 {{deep + "prog.o", tinyObj}, {deep + "prog.lst", front::pageHeader(1) + tinyLine},
+                  {deep + "prog.sym", tinySym}}),
+        assemble("LongExplicitOutputNames", {"-o", deep + "out.o", "-l", deep + "out.lst", "prog"},
+                 {{"prog.asm", tiny}, {deep + "keep", ""}},
+                 {{deep + "out.o", tinyObj}, {deep + "out.lst", tinyLst}}),
         assemble("SpecificationOf75Fits", {"-ox", std::string(75, 'n')}, {{std::string(75, 'n') + ".asm", tiny}},
                  {{std::string(75, 'n') + ".o", tinyObj}}),
-        assemble("ExplicitNameTooLong", {"-o", name80, "prog"}, prog, {},
-                 "File Specification " + name80 + " is too long.", 3),
+        assemble("ExplicitNameTooLong", {"-o", outTooLong, "prog"}, prog, {},
+                 "File Specification " + outTooLong + " is too long.", 3),
+        assemble("ExplicitNameAtTheLimitIsTried", {"-o", outFits, "prog"}, prog, {}, outFits + ": cannot create.\n", 3),
         assemble("ExplicitNameOf79Fits", {"-o", std::string(79, 'o'), "prog"}, prog,
                  {{std::string(79, 'o'), tinyObj}}),
         assemble("ErrorsGiveStatus2", {"prog"}, {{"prog.asm", "\t.db nothing\n"}}, {},

@@ -35,6 +35,23 @@ std::string shuffled(uint32_t seed) {
     return s;
 }
 
+// Macro definitions, calls and blocks cut and joined at random, with the
+// names of the macros that the pieces define.
+std::string shuffledMacros(uint32_t seed) {
+    static const char* const pieces[] = {
+        ".macro m ", ".macro n a, ?b\n", ".endm\n", ".rept ", ".irp x, ", ".irpc c, ", ".mexit\n", "m", "n ",
+        "a", "b:", "x", "c", "?", "^/", "/", ",", "'", "\"", "(", ")", ";", "\n", " ", "300", "2", ".db ",
+        ".if ", ".endif\n", ".include \"h\"\n", "jr b\n", ".nomlist\n", ".mlist\n", ".rept 60000\n",
+        ".endm\n", "\n.endm\n", "\nm\n", "\nn 1,,\n",
+    };
+    std::string s;
+    for (int i = 0; i < 2000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        s += pieces[(seed >> 16) % (sizeof pieces / sizeof pieces[0])];
+    }
+    return s;
+}
+
 void expectSurvives(const std::string& source) {
     kit::Run run;
     run.args = {"-los", "-x", "h"};
@@ -69,6 +86,10 @@ TEST(QuorelHostile, RandomText) {
 
 TEST(QuorelHostile, ShuffledDirectives) {
     for (uint32_t seed = 1; seed <= 6; ++seed) expectSurvives(shuffled(seed));
+}
+
+TEST(QuorelHostile, ShuffledMacros) {
+    for (uint32_t seed = 1; seed <= 4; ++seed) expectSurvives(shuffledMacros(seed));
 }
 
 TEST(QuorelHostile, ExtremeLines) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using front::assemble;
 using front::errorLine;
 using front::pageHeader;
@@ -28,12 +30,23 @@ std::string byteLine(const std::string& addr, const std::string& byte, int line,
 
 std::vector<Case> cases() {
     const std::string line127 = "\t.db 1;" + std::string(120, 'c');
+    // A comment whose tail, cut off, would read as an instruction.
+    const std::string longComment = "\t.db 1\t; " + std::string(140, '-') + " nop";
+    const std::string hugeLine = "\t.db 2" + std::string(300000, ' ') + ",3 ; " + std::string(200000, 'c');
     return {
-        // The rest of a long line comes as a line of its own.
-        assemble("LongLineInPieces", {"x"}, {{"x.asm", ";" + std::string(126, 'c') + "keyword\n\t.db nothing\n"}}, {},
-                 errorLine("x.asm", 2, oMsg) + errorLine("x.asm", 3, uMsg), 2),
-        assemble("Line127FollowedByEmptyLine", {"x"}, {{"x.asm", line127 + "\n\t.db nothing\n"}}, {},
-                 errorLine("x.asm", 3, uMsg), 2),
+        // Lines of any length are read whole.
+        assemble("LongLineReadWhole", {"x"}, {{"x.asm", ";" + std::string(126, 'c') + "keyword\n\t.db nothing\n"}}, {},
+                 errorLine("x.asm", 2, uMsg), 2),
+        assemble("Line127IsOneLine", {"x"}, {{"x.asm", line127 + "\n\t.db nothing\n"}}, {}, errorLine("x.asm", 2, uMsg),
+                 2),
+        assemble("LongCommentStaysComment", {"-lpo", "-x", "x"}, {{"x.asm", longComment + "\n\t.db 2\n"}},
+                 {{"x.o", code("2", " 01 02")},
+                  {"x.lst", byteLine("0000", "01", 1, longComment) + byteLine("0001", "02", 2, "\t.db 2") +
+                                front::emptyTables(1, "   2")}}),
+        assemble("HugeLineListedWhole", {"-lpo", "-x", "x"}, {{"x.asm", hugeLine + "\r\n\t.db 4"}},
+                 {{"x.o", code("3", " 02 03 04")},
+                  {"x.lst", "   0000 02 03                 1 " + hugeLine + "\n" + byteLine("0002", "04", 2, "\t.db 4") +
+                                front::emptyTables(1, "   3")}}),
         assemble("CarriageReturnDropped", {"-lpo", "-x", "x"}, {{"x.asm", "\t.ascii \"a\"\r\n"}},
                  {{"x.o", code("1", " 61")},
                   {"x.lst", byteLine("0000", "61", 1, "\t.ascii \"a\"") + front::emptyTables(1, "   1")}}),
@@ -65,8 +78,17 @@ std::vector<Case> cases() {
                  errorLine("dir/main.asm", 1, uMsg) + errorLine("dir/inc.asm", 2, uMsg) +
                      errorLine("dir/main.asm", 2, uMsg),
                  2),
-        assemble("IncludeNameTooLong", {"main"}, {{"main.asm", "\t.include \"" + std::string(76, 'i') + "\"\n"}}, {},
-                 "File Specification " + std::string(76, 'i') + " is too long.", 3),
+        assemble("IncludeNameTooLong", {"main"},
+                 {{"main.asm", "\t.include \"" + std::string(PATH_MAX - 4, 'i') + "\"\n"}}, {},
+                 "File Specification " + std::string(PATH_MAX - 4, 'i') + " is too long.", 3),
+        assemble("IncludeOnLongPaths", {"-ox", "project/build/generated/sources/for/the/cartridge/image/main"},
+                 {{"project/build/generated/sources/for/the/cartridge/image/main.asm",
+                   "\t.include \"project/build/generated/sources/for/the/cartridge/image/library/of/bios/calls/and/"
+                   "their/macros/for/every/machine/bios\"\n"},
+                  {"project/build/generated/sources/for/the/cartridge/image/library/of/bios/calls/and/their/macros/"
+                   "for/every/machine/bios.asm",
+                   "\t.db 2\n"}},
+                 {{"project/build/generated/sources/for/the/cartridge/image/main.o", code("1", " 02")}}),
         // The .include line and the line after an include file begin new pages.
         assemble("IncludePages", {"-l", "-x", "main"},
                  {{"main.asm", "\t.db 1\n\t.include \"inc\"\n\t.db 3\n"}, {"inc.asm", "\t.db 2\n"}},

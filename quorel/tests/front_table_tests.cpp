@@ -45,7 +45,7 @@ TEST(QuorelTables, CaseFoldLowersLettersOnly) {
 }
 
 TEST(QuorelTables, KeywordTable) {
-    ASSERT_EQ(NMNE, 122);
+    ASSERT_EQ(NMNE, 130);
     for (int i = 0; i < NMNE - 1; ++i) EXPECT_EQ(mnetab[i].flags, 0) << mnetab[i].name;
     EXPECT_STREQ(mnetab[NMNE - 1].name, "swap");
     EXPECT_EQ(mnetab[NMNE - 1].flags, TABLE_END);
@@ -53,13 +53,14 @@ TEST(QuorelTables, KeywordTable) {
     const char* const directives[] = {"CON", "OVR", "REL", "ABS", "NOPAG", "PAG", ".byte", ".db", ".word", ".dw",
                                       ".df", ".ascii", ".asciz", ".blkb", ".ds", ".blkw", ".page", ".title", ".sbttl",
                                       ".globl", ".area", ".even", ".odd", ".if", ".else", ".endif", ".include",
-                                      ".radix", ".org", ".module", ".ascis"};
-    for (int i = 0; i < 31; ++i) {
+                                      ".radix", ".org", ".module", ".ascis", ".macro", ".endm", ".rept", ".irp",
+                                      ".irpc", ".mexit", ".mlist", ".nomlist"};
+    for (int i = 0; i < 39; ++i) {
         EXPECT_STREQ(mnetab[i].name, directives[i]);
         EXPECT_LT(mnetab[i].type, 48) << directives[i];
     }
-    for (int i = 31; i < NMNE; ++i) EXPECT_GE(mnetab[i].type, 48) << mnetab[i].name;
-    EXPECT_STREQ(mnetab[31].name, ".z80");
+    for (int i = 39; i < NMNE; ++i) EXPECT_GE(mnetab[i].type, 48) << mnetab[i].name;
+    EXPECT_STREQ(mnetab[39].name, ".z80");
 
     struct Entry {
         const char* name;
@@ -100,7 +101,7 @@ TEST(QuorelTables, KeywordsFitOneWord) {
 }
 
 TEST(QuorelTables, MessagesInLetterOrder) {
-    const std::string letters = ".abdimopqruz";
+    const std::string letters = ".abdimnopqruxz";
     int n = 0;
     for (const char* const* m = errors; *m; ++m, ++n) {
         ASSERT_LT(n, static_cast<int>(letters.size()));

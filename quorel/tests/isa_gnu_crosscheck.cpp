@@ -4,51 +4,8 @@
 #include "isa_support.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <sstream>
 
 namespace {
-
-const std::string gnuAs = "/usr/bin/z80-unknown-coff-as";
-const std::string gnuObjcopy = "/usr/bin/z80-unknown-coff-objcopy";
-const std::string gnuNm = "/usr/bin/z80-unknown-coff-nm";
-
-bool haveGnu() {
-    for (const std::string& p : {gnuAs, gnuObjcopy, gnuNm})
-        if (access(p.c_str(), X_OK) != 0) return false;
-    return true;
-}
-
-struct GnuOutput {
-    int status = -1;
-    std::string errors;
-    std::string bytes;                  // the text section
-    std::map<std::string, int> labels;  // label -> offset in the text section
-};
-
-GnuOutput gnuAssemble(const std::string& march, const std::string& source) {
-    GnuOutput out;
-    kit::Run as;
-    as.args = {"-march=" + march, "-o", "g.o", "g.s"};
-    as.files = {{"g.s", source}};
-    kit::Result r = kit::runProgram(gnuAs, as);
-    out.status = r.status;
-    out.errors = r.err;
-    if (r.status != 0) return out;
-    const std::string object = r.written["g.o"];
-    kit::Run copy;
-    copy.args = {"-O", "binary", "-j", ".text", "g.o", "g.bin"};
-    copy.files = {{"g.o", object}};
-    out.bytes = kit::runProgram(gnuObjcopy, copy).written["g.bin"];
-    kit::Run nm;
-    nm.args = {"g.o"};
-    nm.files = {{"g.o", object}};
-    std::istringstream lines(kit::runProgram(gnuNm, nm).out);
-    std::string value, kind, name;
-    while (lines >> value >> kind >> name) out.labels[name] = std::stoi(value, nullptr, 16);
-    return out;
-}
 
 // The label of form n, the same in both sources.
 std::string label(int n) { return "q" + std::to_string(n); }
@@ -56,7 +13,7 @@ std::string label(int n) { return "q" + std::to_string(n); }
 class GnuCrossCheck : public testing::TestWithParam<isa::SetCorpus> {};
 
 TEST_P(GnuCrossCheck, SameBytesAsGnu) {
-    if (!haveGnu()) GTEST_SKIP() << "binutils-z80 is not installed";
+    if (!isa::haveGnu()) GTEST_SKIP() << "binutils-z80 is not installed";
     const isa::SetCorpus& set = GetParam();
 
     std::string ours = "\t" + set.directive + "\n";
@@ -75,7 +32,7 @@ TEST_P(GnuCrossCheck, SameBytesAsGnu) {
     for (const isa::Group& g : set.groups) {
         std::string source;
         for (size_t i = 0; i < g.forms.size(); ++i) source += label(n + static_cast<int>(i)) + ":\t" + g.forms[i].gnu + "\n";
-        GnuOutput gnu = gnuAssemble(g.march, source);
+        isa::GnuOutput gnu = isa::gnuAssemble(g.march, {{"g.s", source}}, "g.s");
         ASSERT_EQ(gnu.status, 0) << gnu.errors;
         for (size_t i = 0; i < g.forms.size(); ++i, ++n) {
             const isa::Form& f = g.forms[i];

@@ -1,6 +1,7 @@
 #include "isa_support.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <sstream>
@@ -76,6 +77,46 @@ std::string hexOf(const std::string& raw) {
     std::map<int, int> image;
     for (size_t i = 0; i < raw.size(); ++i) image[static_cast<int>(i)] = static_cast<unsigned char>(raw[i]);
     return bytesOf(image);
+}
+
+namespace {
+
+const std::string gnuAs = "/usr/bin/z80-unknown-coff-as";
+const std::string gnuObjcopy = "/usr/bin/z80-unknown-coff-objcopy";
+const std::string gnuNm = "/usr/bin/z80-unknown-coff-nm";
+
+}  // namespace
+
+bool haveGnu() {
+    for (const std::string& p : {gnuAs, gnuObjcopy, gnuNm})
+        if (access(p.c_str(), X_OK) != 0) return false;
+    return true;
+}
+
+GnuOutput gnuAssemble(const std::string& march, const kit::Files& files, const std::string& main,
+                      const std::vector<std::string>& extra) {
+    GnuOutput out;
+    kit::Run as;
+    as.args = {"-march=" + march, "-o", "g.o"};
+    as.args.insert(as.args.end(), extra.begin(), extra.end());
+    as.args.push_back(main);
+    as.files = files;
+    kit::Result r = kit::runProgram(gnuAs, as);
+    out.status = r.status;
+    out.errors = r.err;
+    if (r.status != 0) return out;
+    const std::string object = r.written["g.o"];
+    kit::Run copy;
+    copy.args = {"-O", "binary", "-j", ".text", "g.o", "g.bin"};
+    copy.files = {{"g.o", object}};
+    out.bytes = kit::runProgram(gnuObjcopy, copy).written["g.bin"];
+    kit::Run nm;
+    nm.args = {"g.o"};
+    nm.files = {{"g.o", object}};
+    std::istringstream lines(kit::runProgram(gnuNm, nm).out);
+    std::string value, kind, name;
+    while (lines >> value >> kind >> name) out.labels[name] = std::stoi(value, nullptr, 16);
+    return out;
 }
 
 std::string errorLine(int line, char letter) {

@@ -52,4 +52,18 @@ void checkEncoding(const Encoding& e);
 // The standard-error line of error `letter` on line `line` of t.asm.
 std::string errorLine(int line, char letter);
 
+// The GNU assembler of binutils-z80, the independent reference.
+bool haveGnu();
+
+struct GnuOutput {
+    int status = -1;
+    std::string errors;
+    std::string bytes;                  // the text section
+    std::map<std::string, int> labels;  // label -> offset in the text section
+};
+
+// Assembles `main` of `files` with -march=`march` and the extra arguments.
+GnuOutput gnuAssemble(const std::string& march, const kit::Files& files, const std::string& main,
+                      const std::vector<std::string>& extra = {});
+
 }  // namespace isa
