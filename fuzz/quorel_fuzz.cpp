@@ -4,7 +4,7 @@
 // include one another (.include "b"); the sources' own directives choose
 // the CPU.
 #include "fuzz_support.h"
-#include "quorel_main.h"
+#include "quorel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzz::LineAndBytes input = fuzz::splitFirstLine(data, size, 80);
