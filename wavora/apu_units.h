@@ -5,23 +5,33 @@
 #include <array>
 #include <cstdint>
 
-#include "clock.h"
+#include "sound_source.h"
 
 namespace wavora {
 
-// A divider that expires every `period` cycles; `next` is its next expiry.
+// A divider that expires every `period` cycles, the next time `wait`
+// cycles from now (at least 1: an expiry due now has been taken).
 struct ChannelTimer {
-    Cycle next = 0;
-    Cycle period = 1;
+    uint32_t wait = 1;
+    uint32_t period = 1;
 
-    // Passes every expiry before `to` without acting on them; returns how many.
-    int64_t skipTo(Cycle to)
+    // Moves on by `cycles`; returns how many expiries that took.
+    uint32_t advance(uint32_t cycles)
     {
-        if (next >= to) return 0;
-        const int64_t count = (to - next + period - 1) / period;
-        next += count * period;
-        return count;
+        if (cycles < wait) {
+            wait -= cycles;
+            return 0;
+        }
+        if (cycles == wait) {
+            wait = period;
+            return 1;
+        }
+        const uint32_t past = cycles - wait, periods = past / period;
+        wait = period - (past - periods * period);
+        return 1 + periods;
     }
+    // Cycles from now to the end of expiry number `count` (1: the next).
+    uint32_t untilExpiry(uint32_t count) const { return wait + (count - 1) * period; }
 };
 
 class LengthCounter {

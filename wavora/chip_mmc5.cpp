@@ -4,21 +4,18 @@
 #include <array>
 
 #include "chip_runner.h"
+#include "pulse_channel.h"
 
 namespace wavora {
 
 namespace {
-
-// Sequencer output per duty, in the order heard.
-constexpr uint8_t dutyTable[4][8] = {
-    {0, 1, 0, 0, 0, 0, 0, 0}, {0, 1, 1, 0, 0, 0, 0, 0}, {0, 1, 1, 1, 1, 0, 0, 0}, {1, 0, 0, 1, 1, 1, 1, 1}};
 
 constexpr uint32_t timerLength(uint16_t period) { return (uint32_t(period) + 1) * 2; }
 
 }  // namespace
 
 int32_t Mmc5::Pulse::output() const {
-    if (!length.active() || !dutyTable[control >> 6][step]) return 0;
+    if (!length.active() || !kDutySteps[control >> 6][step]) return 0;
     return level();
 }
 
@@ -104,10 +101,7 @@ uint8_t Mmc5::read(uint16_t address, bool& handled) {
 // Cycles until the sequencer next changes the channel's output: steps
 // that keep the same duty bit are passed over.
 uint32_t Mmc5::Pulse::untilOutputChange() const {
-    const uint8_t* duty = dutyTable[control >> 6];
-    uint32_t steps = 1;
-    while (steps < 8 && duty[(step + steps) & 7] == duty[step]) ++steps;
-    return count + (steps - 1) * timerLength(period);
+    return count + (kStepsToChange[control >> 6][step] - 1u) * timerLength(period);
 }
 
 uint32_t Mmc5::untilChange() const {

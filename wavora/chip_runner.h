@@ -1,6 +1,6 @@
-// Drives a cartridge chip's core on the player's clock: the core says how
-// many cycles its output holds still, and every new level goes to its
-// mixer line at the cycle it appears.
+// Drives a cartridge chip's core on the player's clock. The core keeps the
+// time contract of sound_source.h (untilChange, advance, output), and
+// every new level goes to its mixer line at the cycle it appears.
 #pragma once
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include "clock.h"
 #include "mixer.h"
 #include "sound_chip.h"
+#include "sound_source.h"
 
 namespace wavora {
 

@@ -6,10 +6,6 @@
 
 namespace wavora {
 
-namespace {
-constexpr uint32_t idle = 1u << 30;   // "no change coming" while everything is stopped
-}
-
 int32_t Vrc6::Pulse::output() const {
     if (!enabled) return 0;
     const int32_t volume = control & 0x0F;
@@ -79,8 +75,8 @@ uint32_t Vrc6::Pulse::stepsToChange() const {
 }
 
 uint32_t Vrc6::untilChange() const {
-    if (halt_) return idle;
-    uint32_t next = idle;
+    if (halt_) return kStill;
+    uint32_t next = kStill;
     for (const Pulse& p : pulse_)
         if (p.enabled && p.stepsToChange()) next = std::min(next, p.count + (p.stepsToChange() - 1) * dividerLength(p.period));
     if (saw_.enabled) next = std::min(next, saw_.count);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "sound_chip.h"
+#include "sound_source.h"
 
 namespace wavora {
 

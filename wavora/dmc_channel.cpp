@@ -64,33 +64,37 @@ void DmcChannel::setEnabled(bool on, Cycle time)
     fetch(time);
 }
 
-void DmcChannel::skipTo(Cycle to)
+void DmcChannel::skip(uint32_t count)
 {
-    const int64_t count = timer.skipTo(to);
     // A silent output unit only counts its bits down from 8 to 1, again and again.
-    bitsRemaining_ = static_cast<uint8_t>(1 + ((bitsRemaining_ - 1 - count) % 8 + 8) % 8);
+    bitsRemaining_ = static_cast<uint8_t>(1 + (bitsRemaining_ + 7 - count % 8) % 8);
 }
 
-void DmcChannel::clockTimer()
+void DmcChannel::levelSums(const uint32_t* lengths, int count, float* sums)
 {
-    const Cycle time = timer.next;
-    timer.next += timer.period;
-    if (!silent_) {
-        if (shift_ & 1) {
-            if (level_ <= 125) level_ += 2;
-        } else if (level_ >= 2) {
-            level_ -= 2;
+    if (!running()) {
+        uint32_t total = 0;
+        for (int i = 0; i < count; ++i) {
+            sums[i] = static_cast<float>(level_ * lengths[i]);
+            total += lengths[i];
         }
+        advance(total);
+        return;
     }
-    shift_ >>= 1;
-    if (--bitsRemaining_ > 0) return;
-    bitsRemaining_ = 8;
-    silent_ = !bufferFull_;
-    if (bufferFull_) {
-        shift_ = buffer_;
-        bufferFull_ = false;
-        fetch(time);
+    uint32_t wait = timer.wait;
+    for (int i = 0; i < count; ++i) {
+        uint32_t left = lengths[i], sum = 0;
+        for (; left >= wait; wait = timer.period) {
+            sum += level_ * wait;
+            left -= wait;
+            now_ += wait;
+            clockBit();
+        }
+        wait -= left;
+        now_ += left;
+        sums[i] = static_cast<float>(sum + level_ * left);
     }
+    timer.wait = wait;
 }
 
 }  // namespace wavora

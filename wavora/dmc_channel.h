@@ -18,11 +18,29 @@ public:
     void write(int index, uint8_t value);
     // $4015 bit 4 at `time`.
     void setEnabled(bool on, Cycle time);
-    void clockTimer();
+    // The time contract (sound_source.h): each expiry while running can
+    // move the level.
+    uint32_t untilChange() const { return running() ? timer.wait : kStill; }
+    void advance(uint32_t cycles)
+    {
+        if (!running()) {
+            skip(timer.advance(cycles));
+            now_ += cycles;
+            return;
+        }
+        for (; cycles >= timer.wait; timer.wait = timer.period) {
+            cycles -= timer.wait;
+            now_ += timer.wait;
+            clockBit();
+        }
+        timer.wait -= cycles;
+        now_ += cycles;
+    }
+    // The output summed cycle by cycle over each of `count` stretches from
+    // now on, of lengths[0], lengths[1] and so on; moves on by their sum.
+    void levelSums(const uint32_t* lengths, int count, float* sums);
     // Whether timer expiries can change the output or fetch a byte now.
     bool running() const { return !silent_ || bufferFull_ || bytesRemaining_ > 0; }
-    // Passes the expiries before `to` while not running.
-    void skipTo(Cycle to);
     bool active() const { return bytesRemaining_ > 0; }
     bool irq() const { return irq_; }
     void clearIrq() { irq_ = false; }
@@ -31,11 +49,35 @@ public:
     ChannelTimer timer;
 
 private:
+    // One expiry at now_: a bit of the sample moves the level; every eighth
+    // takes the next byte.
+    void clockBit()
+    {
+        if (!silent_) {
+            if (shift_ & 1) {
+                if (level_ <= 125) level_ += 2;
+            } else if (level_ >= 2) {
+                level_ -= 2;
+            }
+        }
+        shift_ >>= 1;
+        if (--bitsRemaining_ > 0) return;
+        bitsRemaining_ = 8;
+        silent_ = !bufferFull_;
+        if (bufferFull_) {
+            shift_ = buffer_;
+            bufferFull_ = false;
+            fetch(now_ - 1);  // at the expiry's bus cycle (see nes_apu.cpp)
+        }
+    }
+    // `count` expiries while not running.
+    void skip(uint32_t count);
     void fetch(Cycle time);
     void restart();
 
     Region region_;
     MemoryMap* memory_;
+    Cycle now_ = 0;  // the cycle the channel has run up to, one after the bus's (see nes_apu.cpp)
     bool irqEnabled_ = false;
     bool loop_ = false;
     bool irq_ = false;

@@ -22,6 +22,7 @@ OutputLine& Mixer::addFilteredLine(float gain, double cutoffHz)
 void Mixer::configure(uint32_t cpuHz, int32_t rate)
 {
     synth_.configure(cpuHz, rate);
+    cyclesPerSample_ = std::max<uint32_t>(cpuHz / static_cast<uint32_t>(rate), 1);
     filter_.configure(rate, kSampleScale);
     filtered_.configure(cpuHz, rate);
     sampled_.configure(cpuHz, rate);

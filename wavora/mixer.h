@@ -49,6 +49,8 @@ public:
     SampledLine& addSampledLine(float gain, uint32_t period) { return sampled_.add(synth_, gain, period); }
     // Empties the output and sets every line to level 0 at time 0.
     void configure(uint32_t cpuHz, int32_t rate);
+    // Whole CPU cycles per output sample (at least 1), as configured.
+    uint32_t cyclesPerSample() const { return cyclesPerSample_; }
     // The first CPU cycle whose steps no longer reach the next `count` samples.
     Cycle cycleAfterSamples(int count) const { return synth_.cycleAfterSamples(count); }
     // The next `count` samples (at most BandLimitedSynth::kMaxSamples); null discards.
@@ -60,6 +62,7 @@ private:
     FilteredSignals filtered_;
     OutputFilter filter_;
     SampledLines sampled_;
+    uint32_t cyclesPerSample_ = 1;
 };
 
 }  // namespace wavora

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "dmc_channel.h"
 #include "frame_counter.h"
@@ -22,10 +26,17 @@ constexpr std::array<float, levels> shares(float divisor)
     return table;
 }
 
+// The channels keep the time contract of sound_source.h, run one cycle
+// behind the bus: a timer expiry that the hardware makes at cycle t is made
+// here as the channel moves on to t + 1, so that a register write at t
+// still comes before it (the contract makes a change due at the new now),
+// and the change is set on the line at t.
 class NesApu : public SoundChip {
 public:
     explicit NesApu(const ChipContext& context)
-        : line_(context.mixer.addLine(1.0f)),
+        : mixer_(context.mixer),
+          line_(context.mixer.addLine(1.0f)),
+          averagedLine_(context.mixer.addSampledLine(1.0f, 0)),
           noise_(context.region),
           dmc_(context.region, context.memory),
           frame_(context.region)
@@ -44,7 +55,13 @@ public:
         noise_.reset();
         dmc_.reset();
         frame_.reset();
-        time_ = 0;
+        time_ = pulseTime_ = 0;
+        fastPeriod_ = 2 * mixer_.cyclesPerSample();
+        // 32 steps a period: a twentieth of the output rate is 20 / 32 of a sample's cycles a step.
+        highTriangle_ = (5 * mixer_.cyclesPerSample() + 7) / 8;
+        averaged_ = false;
+        windowSum_ = 0;
+        pending_.clear();
         lastTriangle_ = tndOut_ = triangleOut_ = 0;
         lastNoise_ = lastDmc_ = 0;
         pulse1Out_ = pulse2Out_ = noiseOut_ = dmcOut_ = 0;
@@ -52,37 +69,32 @@ public:
 
     void runUntil(Cycle time) override
     {
-        while (frame_.next() < time) {
-            const Cycle at = frame_.next();
-            runChannels(at);
-            const FrameCounter::Step step = frame_.advance();
-            clockFrame(step.half);
-            mix(at);
-        }
+        runFrameSteps(time);
         runChannels(time);
     }
 
     uint8_t read(uint16_t, Cycle time) override
     {
         runUntil(time);
-        const uint8_t status = static_cast<uint8_t>(
-            (pulse1_.length.active() ? 0x01 : 0) | (pulse2_.length.active() ? 0x02 : 0) |
-            (triangle_.length.active() ? 0x04 : 0) | (noise_.length.active() ? 0x08 : 0) |
-            (dmc_.active() ? 0x10 : 0) | (frame_.irq() ? 0x40 : 0) | (dmc_.irq() ? 0x80 : 0));
+        const uint8_t status =
+            static_cast<uint8_t>((pulse1_.length.active() ? 0x01 : 0) | (pulse2_.length.active() ? 0x02 : 0) |
+                                 (triangle_.length.active() ? 0x04 : 0) | (noise_.length.active() ? 0x08 : 0) |
+                                 (dmc_.active() ? 0x10 : 0) | (frame_.irq() ? 0x40 : 0) | (dmc_.irq() ? 0x80 : 0));
         frame_.clearIrq();
         return status;
     }
 
     void write(uint16_t address, uint8_t value, Cycle time) override
     {
-        runUntil(time);
+        // While triangle, noise and DMC are averaged, a pulse's write needs
+        // only the pulses brought up to it; the others catch up later.
+        runFrameSteps(time);
+        if (averaged_ && address <= 0x4007)
+            runPulses(time);
+        else
+            runChannels(time);
         const int index = address & 3;
         switch (address) {
-        case 0x4000: case 0x4001: case 0x4002: case 0x4003: pulse1_.write(index, value); break;
-        case 0x4004: case 0x4005: case 0x4006: case 0x4007: pulse2_.write(index, value); break;
-        case 0x4008: case 0x4009: case 0x400A: case 0x400B: triangle_.write(index, value); break;
-        case 0x400C: case 0x400D: case 0x400E: case 0x400F: noise_.write(index, value); break;
-        case 0x4010: case 0x4011: case 0x4012: case 0x4013: dmc_.write(index, value); break;
         case 0x4015:
             pulse1_.length.setEnabled(value & 0x01);
             pulse2_.length.setEnabled(value & 0x02);
@@ -93,12 +105,32 @@ public:
         case 0x4017:
             if (frame_.write(value, time)) clockFrame(true);
             break;
-        default: break;
+        default:  // $4000-$4013: four registers a channel
+            switch ((address - 0x4000) >> 2) {
+            case 0: pulse1_.write(index, value); break;
+            case 1: pulse2_.write(index, value); break;
+            case 2: triangle_.write(index, value); break;
+            case 3: noise_.write(index, value); break;
+            default: dmc_.write(index, value); break;
+            }
+            break;
         }
         mix(time);
     }
 
 private:
+    // Runs everything up to each frame step before `time` and takes its clocks.
+    void runFrameSteps(Cycle time)
+    {
+        while (frame_.next() < time) {
+            const Cycle at = frame_.next();
+            runChannels(at);
+            const FrameCounter::Step step = frame_.advance();
+            clockFrame(step.half);
+            mix(at);
+        }
+    }
+
     void clockFrame(bool half)
     {
         pulse1_.clockQuarterFrame();
@@ -112,23 +144,233 @@ private:
         noise_.clockHalfFrame();
     }
 
-    // Runs the channels in step with each other up to `to`: each timer
-    // expiry that can change a channel's output is taken in time order, so
-    // the non-linear mix sees every combination at its time. Which channels
-    // can sound changes only with writes and frame clocks, which fall
-    // between calls; the others just pass their expiries.
+    // Runs the channels up to `to`: in step (each change in time order, so
+    // that the non-linear mix sees every combination at its time), or with
+    // triangle, noise and DMC averaged while one of them is faster than the
+    // output shows. Which channels sound, and how fast, changes only with
+    // writes and frame clocks, which fall between calls.
     void runChannels(Cycle to)
     {
         if (to <= time_) return;
+        const bool fast = averagingNeeded();
+        if (fast && !averaged_) startAveraging();
+        if (averaged_) {
+            runPulses(to);
+            runAveraged(to);
+            if (!fast) stopAveraging(to);
+            flushAveraged();
+        } else {
+            runStepped(to);
+            pulseTime_ = to;
+        }
+        time_ = to;
+    }
+
+    // Whether one of triangle, noise and DMC is heard and changes faster
+    // than half the output rate: its single steps are then beyond what the
+    // output shows, and only its level averaged over each output sample is
+    // heard. While one is, the three are taken that way together (their
+    // mix is not linear), on the averaged line; the pulses keep their
+    // band-limited steps on the main line. A triangle above a twentieth of
+    // the output rate keeps the steps of all three: averaged, its harmonics
+    // above half the rate would fold back louder than -40 dB; so does a DMC
+    // faster than the output rate (below 33 kHz), whose samples can hold
+    // sound above half the rate.
+    bool averagingNeeded() const
+    {
+        const bool triangle = triangle_.sounding();
+        if (triangle && triangle_.timer.period < highTriangle_) return false;
+        if (dmc_.running() && dmc_.timer.period < fastPeriod_ / 2) return false;
+        return (triangle && triangle_.timer.period < fastPeriod_) ||
+               (noise_.sounding() && noise_.timer.period < fastPeriod_) ||
+               (dmc_.running() && dmc_.timer.period < fastPeriod_);
+    }
+
+    // The output sample windows: window k starts at k periods of the
+    // averaged line (16 fraction bits), at the cycle below on the bus, one
+    // later in the channels' time.
+    Cycle windowStart(int64_t window) const
+    {
+        return window ? static_cast<Cycle>((static_cast<uint64_t>(window) * averagedLine_.period()) >> 16) + 1 : 0;
+    }
+
+    // From time_ on the main line carries the pulses alone (from the cycle
+    // before on the bus). The window under way counts the averaged channels
+    // from time_.
+    void startAveraging()
+    {
+        averaged_ = true;
+        pulseTime_ = time_;
+        window_ = static_cast<int64_t>((static_cast<uint64_t>(time_) << 16) / averagedLine_.period());
+        while (windowStart(window_) > time_) --window_;
+        while (windowStart(window_ + 1) <= time_) ++window_;
+        windowSum_ = 0;
+        pendingFirst_ = window_;
+        pulse1Out_ = pulse1_.output();
+        pulse2Out_ = pulse2_.output();
+        line_.set(std::max<Cycle>(time_ - 1, 0), kPulseTable[pulse1Out_ + pulse2Out_]);
+    }
+
+    // At `time` the window under way ends with what it has counted, the
+    // averaged line goes to 0 at the next, and the main line takes the
+    // three back (on the bus, from the cycle before).
+    void stopAveraging(Cycle time)
+    {
+        averaged_ = false;
+        pending_.push_back(windowSum_ / static_cast<float>(windowStart(window_ + 1) - windowStart(window_)));
+        pending_.push_back(0.0f);
+        windowSum_ = 0;
+        mix(time - 1);
+    }
+
+    void flushAveraged()
+    {
+        if (pending_.empty()) return;
+        averagedLine_.addSamples(static_cast<uint64_t>(pendingFirst_) * averagedLine_.period(), pending_.data(),
+                                 static_cast<int>(pending_.size()));
+        pendingFirst_ += static_cast<int64_t>(pending_.size());
+        pending_.clear();
+    }
+
+    // The pulses' changes up to `to`, on the main line.
+    void runPulses(Cycle to)
+    {
+        if (to <= pulseTime_) return;
+        Cycle now1 = pulseTime_, now2 = pulseTime_;
+        Cycle next1 = now1 + pulse1_.untilChange(), next2 = now2 + pulse2_.untilChange();
+        for (;;) {
+            const Cycle at = std::min(next1, next2);
+            if (at > to) break;
+            if (next1 == at) {
+                pulse1_.advance(static_cast<uint32_t>(at - now1));
+                now1 = at;
+                next1 = at + pulse1_.untilChange();
+            } else {
+                pulse2_.advance(static_cast<uint32_t>(at - now2));
+                now2 = at;
+                next2 = at + pulse2_.untilChange();
+            }
+            pulse1Out_ = pulse1_.output();
+            pulse2Out_ = pulse2_.output();
+            line_.set(at - 1, kPulseTable[pulse1Out_ + pulse2Out_]);
+        }
+        pulse1_.advance(static_cast<uint32_t>(to - now1));
+        pulse2_.advance(static_cast<uint32_t>(to - now2));
+        pulseTime_ = to;
+    }
+
+    // Triangle, noise and DMC up to `to`, window by window: each stretch
+    // (a window, or the part of it in this call) adds the mix of the three's
+    // averages over it. The noise takes only two values, so its share at
+    // its volume mixes exactly; triangle and DMC enter the mix as their
+    // averages, which is exact while they hold and otherwise off only by
+    // their spread within one output sample.
+    void runAveraged(Cycle to)
+    {
+        // The stretches: to the end of each window before `to`, then to `to`.
+        const uint64_t period = averagedLine_.period();
+        uint64_t next = static_cast<uint64_t>(window_ + 1) * period;  // window ends, 16 fraction bits
+        const uint64_t last = static_cast<uint64_t>(to - 1) << 16;    // the window ends before `to` on the bus
+        const size_t most = static_cast<size_t>((last >= next ? (last - next) / period + 1 : 0) + 1);
+        if (lengths_.size() < most) {
+            lengths_.resize(most);
+            triangleSums_.resize(most);
+            dmcSums_.resize(most);
+            noiseSums_.resize(most);
+        }
+        uint32_t* const lengths = lengths_.data();
+        int count = 0;
+        Cycle from = time_;
+        for (; next < last; next += period) {
+            const Cycle end = static_cast<Cycle>(next >> 16) + 1;
+            lengths[count++] = static_cast<uint32_t>(end - from);
+            from = end;
+        }
+        const bool lastEndsWindow = (static_cast<Cycle>(next >> 16) + 1) == to;
+        lengths[count++] = static_cast<uint32_t>(to - from);
+        float* const triangle = triangleSums_.data();
+        float* const dmc = dmcSums_.data();
+        float* const noise = noiseSums_.data();
+        triangle_.levelSums(lengths, count, triangle);
+        dmc_.levelSums(lengths, count, dmc);
+        // The mix of each stretch, in place of the triangle's sums.
+        float* const levels = triangle;
+        if (noise_.sounding()) {
+            noise_.soundingCycles(lengths, count, noise);
+            mixWithNoise(triangle, dmc, noise, lengths, kNoiseShare[noise_.volume()], levels, count);
+        } else {
+            noise_.advance(static_cast<uint32_t>(to - time_));
+            for (int i = 0; i < count; ++i)
+                levels[i] = tndOf((triangle[i] * kTriangleShare + dmc[i] * kDmcStep) / static_cast<float>(lengths[i]));
+        }
+        // Whole windows give their level; the parts of one, split between
+        // calls, add up.
+        int i = 0;
+        if (time_ != windowStart(window_)) {
+            windowSum_ += levels[0] * static_cast<float>(lengths[0]);
+            if (count == 1 && !lastEndsWindow) return;
+            pending_.push_back(windowSum_ / static_cast<float>(windowStart(window_ + 1) - windowStart(window_)));
+            windowSum_ = 0;
+            ++window_;
+            i = 1;
+        }
+        const int whole = std::max(i, lastEndsWindow ? count : count - 1);
+        pending_.insert(pending_.end(), levels + i, levels + whole);
+        window_ += whole - i;
+        if (whole < count) windowSum_ += levels[count - 1] * static_cast<float>(lengths[count - 1]);
+    }
+
+    static float tndOf(float tnd) { return 159.79f * tnd / (1.0f + 100.0f * tnd); }
+
+    // Each stretch's mix from the triangle's and DMC's level sums, the
+    // noise's cycles at its volume and the stretch's length: the second
+    // stage for the noise quiet and loud, weighed by its share, both with
+    // one division.
+    static void mixWithNoise(const float* triangle, const float* dmc, const float* noise, const uint32_t* lengths,
+                             float noiseShare, float* levels, int count)
+    {
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128 one = _mm_set1_ps(1.0f), hundred = _mm_set1_ps(100.0f), top = _mm_set1_ps(159.79f);
+        const __m128 triangleShare = _mm_set1_ps(kTriangleShare), dmcStep = _mm_set1_ps(kDmcStep);
+        const __m128 loudness = _mm_set1_ps(noiseShare);
+        for (; i + 4 <= count; i += 4) {
+            const __m128 perCycle =
+                _mm_div_ps(one, _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lengths + i))));
+            const __m128 quiet = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(triangle + i), triangleShare),
+                                                       _mm_mul_ps(_mm_loadu_ps(dmc + i), dmcStep)),
+                                            perCycle);
+            const __m128 loud = _mm_add_ps(quiet, loudness);
+            const __m128 quietBelow = _mm_add_ps(one, _mm_mul_ps(hundred, quiet));
+            const __m128 loudBelow = _mm_add_ps(one, _mm_mul_ps(hundred, loud));
+            const __m128 scale = _mm_div_ps(top, _mm_mul_ps(quietBelow, loudBelow));
+            const __m128 quietLevel = _mm_mul_ps(_mm_mul_ps(quiet, loudBelow), scale);
+            const __m128 loudLevel = _mm_mul_ps(_mm_mul_ps(loud, quietBelow), scale);
+            const __m128 share = _mm_mul_ps(_mm_loadu_ps(noise + i), perCycle);
+            _mm_storeu_ps(levels + i, _mm_add_ps(quietLevel, _mm_mul_ps(share, _mm_sub_ps(loudLevel, quietLevel))));
+        }
+#endif
+        for (; i < count; ++i) {
+            const float perCycle = 1.0f / static_cast<float>(lengths[i]);
+            const float quiet = (triangle[i] * kTriangleShare + dmc[i] * kDmcStep) * perCycle;
+            const float loud = quiet + noiseShare;
+            const float quietBelow = 1.0f + 100.0f * quiet, loudBelow = 1.0f + 100.0f * loud;
+            const float scale = 159.79f / (quietBelow * loudBelow);
+            const float quietLevel = quiet * loudBelow * scale;
+            levels[i] = quietLevel + noise[i] * perCycle * (loud * quietBelow * scale - quietLevel);
+        }
+    }
+
+    // Every channel's changes up to `to` in time order, each channel
+    // moved on only to its own changes; the mix takes each at its time.
+    void runStepped(Cycle to)
+    {
         enum { Pulse1, Pulse2, Triangle, Noise, Dmc, kChannels };
+        Cycle now[kChannels] = {time_, time_, time_, time_, time_};
         Cycle next[kChannels] = {
-            pulse1_.sounding() ? pulse1_.nextChange() : kNever,
-            pulse2_.sounding() ? pulse2_.nextChange() : kNever,
-            triangle_.sounding() ? triangle_.timer.next : kNever,
-            noise_.sounding() ? noise_.timer.next : kNever,
-            dmc_.running() ? dmc_.timer.next : kNever,
+            time_ + pulse1_.untilChange(), time_ + pulse2_.untilChange(), time_ + triangle_.untilChange(),
+            time_ + noise_.untilChange(),  time_ + dmc_.untilChange(),
         };
-        const bool dmcRunning = next[Dmc] != kNever;
         pulse1Out_ = pulse1_.output();
         pulse2Out_ = pulse2_.output();
         triangleOut_ = triangle_.output();
@@ -139,73 +381,71 @@ private:
             for (int channel = 1; channel < kChannels; ++channel)
                 if (next[channel] < next[which]) which = channel;
             const Cycle at = next[which];
-            if (at >= to) break;
+            if (at > to) break;
+            const uint32_t cycles = static_cast<uint32_t>(at - now[which]);
+            now[which] = at;
             switch (which) {
             case Pulse1:
-                pulse1_.advanceToChange();
-                next[Pulse1] = pulse1_.nextChange();
+                pulse1_.advance(cycles);
+                next[Pulse1] = at + pulse1_.untilChange();
                 pulse1Out_ = pulse1_.output();
-                mixOutputs(at);
+                mixOutputs(at - 1);
                 break;
             case Pulse2:
-                pulse2_.advanceToChange();
-                next[Pulse2] = pulse2_.nextChange();
+                pulse2_.advance(cycles);
+                next[Pulse2] = at + pulse2_.untilChange();
                 pulse2Out_ = pulse2_.output();
-                mixOutputs(at);
+                mixOutputs(at - 1);
                 break;
             case Triangle:
-                triangle_.clockTimer();
-                next[Triangle] = triangle_.timer.next;
+                triangle_.advance(cycles);
+                next[Triangle] = at + triangle_.untilChange();
                 triangleOut_ = triangle_.output();
-                mixOutputs(at);
+                mixOutputs(at - 1);
                 break;
-            case Noise: {
-                // Runs the shift register up to the next event of another
-                // channel, so that changes still reach the mix in time order.
-                Cycle limit = to;
-                for (int channel = 0; channel < kChannels; ++channel)
-                    if (channel != Noise) limit = std::min(limit, next[channel]);
-                limit = std::max(limit, at + 1);  // a tie still shifts once
-                const Cycle change = noise_.shiftUntilChange(limit);
-                if (change != kNever) {
+            case Noise:
+                noise_.advance(cycles);
+                next[Noise] = at + noise_.untilChange();
+                if (noise_.output() != noiseOut_) {
                     noiseOut_ = noise_.output();
-                    mixOutputs(change);
+                    mixOutputs(at - 1);
                 }
-                next[Noise] = noise_.timer.next;
                 break;
-            }
-            default: {
-                dmc_.clockTimer();
-                next[Dmc] = dmc_.timer.next;
+            default:
+                dmc_.advance(cycles);
+                next[Dmc] = at + dmc_.untilChange();
                 if (dmc_.output() != dmcOut_) {
                     dmcOut_ = dmc_.output();
-                    mixOutputs(at);
+                    mixOutputs(at - 1);
                 }
                 break;
             }
-            }
         }
-        pulse1_.skipTo(to);
-        pulse2_.skipTo(to);
-        triangle_.skipTo(to);
-        noise_.skipTo(to);
-        if (!dmcRunning) dmc_.skipTo(to);
-        time_ = to;
+        pulse1_.advance(static_cast<uint32_t>(to - now[Pulse1]));
+        pulse2_.advance(static_cast<uint32_t>(to - now[Pulse2]));
+        triangle_.advance(static_cast<uint32_t>(to - now[Triangle]));
+        noise_.advance(static_cast<uint32_t>(to - now[Noise]));
+        dmc_.advance(static_cast<uint32_t>(to - now[Dmc]));
     }
 
     // The hardware's mixer: pulses through one non-linear stage, triangle,
-    // noise and DMC through another.
+    // noise and DMC through another; while the three are averaged, the
+    // pulses' alone.
     void mix(Cycle time)
     {
         pulse1Out_ = pulse1_.output();
         pulse2Out_ = pulse2_.output();
+        if (averaged_) {
+            line_.set(time, kPulseTable[pulse1Out_ + pulse2Out_]);
+            return;
+        }
         triangleOut_ = triangle_.output();
         noiseOut_ = noise_.output();
         dmcOut_ = dmc_.output();
         mixOutputs(time);
     }
 
-    // The mix of the outputs as last noted.
+    // The mix of the outputs as last noted, in step.
     void mixOutputs(Cycle time)
     {
         if (triangleOut_ != lastTriangle_ || noiseOut_ != lastNoise_ || dmcOut_ != lastDmc_) {
@@ -213,11 +453,14 @@ private:
             lastNoise_ = noiseOut_;
             lastDmc_ = dmcOut_;
             const float tnd = triangleOut_ / 8227.0f + kNoiseShare[noiseOut_] + kDmcShare[dmcOut_];
-            tndOut_ = 159.79f * tnd / (1.0f + 100.0f * tnd);  // = 159.79 / (1 / tnd + 100)
+            tndOut_ = tndOf(tnd);  // = 159.79 / (1 / tnd + 100)
         }
         line_.set(time, kPulseTable[pulse1Out_ + pulse2Out_] + tndOut_);
     }
 
+    // The second stage's weights of one triangle and one DMC step (as
+    // multipliers, for the averaged mix).
+    static constexpr float kTriangleShare = 1.0f / 8227, kDmcStep = 1.0f / 22638;
     static constexpr std::array<float, 16> kNoiseShare = shares<16>(12241.0f);
     static constexpr std::array<float, 128> kDmcShare = shares<128>(22638.0f);
 
@@ -227,14 +470,17 @@ private:
         return table;
     }();
 
+    Mixer& mixer_;
     OutputLine& line_;
+    SampledLine& averagedLine_;
     PulseChannel pulse1_{true};
     PulseChannel pulse2_{false};
     TriangleChannel triangle_;
     NoiseChannel noise_;
     DmcChannel dmc_;
     FrameCounter frame_;
-    Cycle time_ = 0;
+    Cycle time_ = 0;       // the channels have run up to here
+    Cycle pulseTime_ = 0;  // and the pulses up to here, ahead while the others are averaged
     uint8_t pulse1Out_ = 0;
     uint8_t pulse2Out_ = 0;
     float triangleOut_ = 0;
@@ -244,13 +490,19 @@ private:
     int lastNoise_ = 0;
     int lastDmc_ = 0;
     float tndOut_ = 0;
+    uint32_t fastPeriod_ = 2;        // timer periods below this are averaged: two output samples' cycles
+    uint32_t highTriangle_ = 1;      // triangle timer periods below this keep their steps
+    bool averaged_ = false;          // triangle, noise and DMC on the averaged line
+    int64_t window_ = 0;             // the output sample window under way
+    float windowSum_ = 0;            // its level summed cycle by cycle so far
+    int64_t pendingFirst_ = 0;       // the window of pending_[0]
+    std::vector<float> pending_;     // averaged levels not yet on the line
+    std::vector<uint32_t> lengths_;  // the stretches of one call
+    std::vector<float> triangleSums_, dmcSums_, noiseSums_;  // what each channel gives in them
 };
 
 }  // namespace
 
-std::unique_ptr<SoundChip> makeNesApu(const ChipContext& context)
-{
-    return std::make_unique<NesApu>(context);
-}
+std::unique_ptr<SoundChip> makeNesApu(const ChipContext& context) { return std::make_unique<NesApu>(context); }
 
 }  // namespace wavora

@@ -2,7 +2,6 @@
 
 namespace wavora {
 
-
 void PulseChannel::reset()
 {
     const bool ones = onesComplement_;
@@ -13,7 +12,7 @@ void PulseChannel::reset()
 void PulseChannel::setPeriod(uint16_t period)
 {
     period_ = period;
-    timer.period = 2 * (static_cast<Cycle>(period) + 1);  // the timer ticks every other CPU cycle
+    timer.period = 2 * (static_cast<uint32_t>(period) + 1);  // the timer ticks every other CPU cycle
     updateMute();
 }
 
@@ -63,13 +62,5 @@ void PulseChannel::clockHalfFrame()
         --sweepDivider_;
     }
 }
-
-void PulseChannel::advanceToChange()
-{
-    const int steps = stepsToChange();
-    step_ = (step_ + steps) & 7;
-    timer.next += steps * timer.period;
-}
-
 
 }  // namespace wavora

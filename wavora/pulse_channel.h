@@ -37,12 +37,10 @@ public:
     void write(int index, uint8_t value);
     void clockQuarterFrame() { envelope_.clockQuarterFrame(); }
     void clockHalfFrame();
-    // The expiry at which the duty sequence next changes the output, and
-    // the step to it (the expiries between change nothing).
-    Cycle nextChange() const { return timer.next + (stepsToChange() - 1) * timer.period; }
-    void advanceToChange();
-    // Passes the expiries before `to` while the output cannot change.
-    void skipTo(Cycle to) { step_ = static_cast<uint8_t>((step_ + timer.skipTo(to)) & 7); }
+    // The time contract (sound_source.h): the duty sequence's steps that
+    // keep the output are passed over.
+    uint32_t untilChange() const { return sounding() ? timer.untilExpiry(stepsToChange()) : kStill; }
+    void advance(uint32_t cycles) { step_ = static_cast<uint8_t>((step_ + timer.advance(cycles)) & 7); }
     // Whether timer expiries can change the output now.
     bool sounding() const { return length.active() && !muted() && envelope_.volume() > 0; }
     uint8_t output() const

@@ -27,8 +27,12 @@ class SampledLine {
 public:
     static constexpr double kFoldFloorHz = 19000.0;
 
-    // `period`: CPU cycles between two source samples, 16 fraction bits.
-    SampledLine(BandLimitedSynth& synth, float gain, uint32_t period) : synth_(synth), gain_(gain), period_(period) {}
+    // `period`: CPU cycles between two source samples, 16 fraction bits;
+    // 0 for one source sample per output sample, whatever the output rate.
+    SampledLine(BandLimitedSynth& synth, float gain, uint32_t period)
+        : synth_(synth), gain_(gain), period_(period), perOutputSample_(period == 0)
+    {
+    }
 
     // The levels of `count` source samples (any arithmetic type), the first
     // made at CPU cycle `first` (16 fraction bits), each holding until the
@@ -121,11 +125,13 @@ public:
         used_ = std::max(used_, std::clamp<int64_t>(end >> kFractionBits, 0, lastCell) + 2);
     }
     float level() const { return level_; }
+    uint32_t period() const { return period_; }
 
     // The mixer's side. Empties the line and sets it to level 0 at time 0.
     void configure(uint32_t cpuHz, int32_t rate)
     {
         samplesPerCycle_ = (static_cast<int64_t>(rate) << kFractionBits) / cpuHz;
+        if (perOutputSample_) period_ = static_cast<uint32_t>((static_cast<uint64_t>(cpuHz) << 16) / static_cast<uint32_t>(rate));
         positionStep_ = (static_cast<int64_t>(period_) * samplesPerCycle_) >> 16;
         const double sourceHz = 65536.0 * cpuHz / period_;
         stepped_ = rate - sourceHz / 2 < kFoldFloorHz;
@@ -207,6 +213,7 @@ private:
     BandLimitedSynth& synth_;
     float gain_;
     uint32_t period_;
+    bool perOutputSample_;
     float level_ = 0;
     bool stepped_ = true;
     int64_t samplesPerCycle_ = 0;  // output samples per CPU cycle, kFractionBits

@@ -13,23 +13,24 @@ public:
     void write(int index, uint8_t value);
     void clockQuarterFrame();
     void clockHalfFrame() { length.clockHalfFrame(); }
-    void clockTimer()
+    // The time contract (sound_source.h).
+    uint32_t untilChange() const { return sounding() ? timer.wait : kStill; }
+    void advance(uint32_t cycles)
     {
-        if (running()) step_ = (step_ + 1) & 31;
-        timer.next += timer.period;
-    }
-    void skipTo(Cycle to)
-    {
-        const int64_t expiries = timer.skipTo(to);
+        const uint32_t expiries = timer.advance(cycles);
         if (running()) step_ = static_cast<uint8_t>((step_ + expiries) & 31);
     }
+    // The output summed cycle by cycle over each of `count` stretches from
+    // now on, of lengths[0], lengths[1] and so on (each shorter than 2^16
+    // cycles); moves on by their sum.
+    void levelSums(const uint32_t* lengths, int count, float* sums);
     // The sequence moves only while both counters run; periods below 2
     // are ultrasonic and only ever heard as their average.
     bool sounding() const { return running() && period_ >= 2; }
     float output() const
     {
         if (running() && period_ < 2) return 7.5f;
-        return static_cast<float>(step_ < 16 ? 15 - step_ : step_ - 16);
+        return static_cast<float>(levelOf(step_));
     }
 
     ChannelTimer timer;
@@ -37,6 +38,7 @@ public:
 
 private:
     bool running() const { return length.active() && linear_ > 0; }
+    static int levelOf(int step) { return step < 16 ? 15 - step : step - 16; }
 
     uint16_t period_ = 0;
     uint8_t step_ = 16;  // power-up phase: output 0, so a song starts without a pop

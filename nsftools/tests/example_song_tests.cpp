@@ -1,6 +1,7 @@
 // The shipped example song with the real programs and the real sound
 // library, and the example rebuilt from its source with ca65 and ld65.
 #include "kit_harness.h"
+#include "nsd_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -45,46 +46,16 @@ struct NsdLog {
     std::vector<std::vector<Write>> groups;
 };
 
-uint32_t le32At(const std::string& s, size_t at) {
-    return static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8 | static_cast<uint8_t>(s[at + 2]) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(s[at + 3])) << 24;
-}
-
 NsdLog readNsd(const std::string& bytes) {
     NsdLog log;
-    if (bytes.size() < 32 || bytes.compare(0, 4, "NSD\x1A") != 0) return log;
-    log.syncType = static_cast<int32_t>(le32At(bytes, 8));
-    log.clock = le32At(bytes, 16);
-    log.period = le32At(bytes, 20);
-    size_t at = static_cast<uint8_t>(bytes[6]) | static_cast<uint8_t>(bytes[7]) << 8;
-    const auto varint = [&] {
-        uint64_t value = 0;
-        for (int shift = 0; at < bytes.size(); shift += 7) {
-            const uint8_t b = static_cast<uint8_t>(bytes[at++]);
-            value |= uint64_t{b & 0x7Fu} << shift;
-            if (!(b & 0x80)) break;
-        }
-        return value;
-    };
-    const auto write = [&](uint64_t cycle) {
-        const Write w{static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8),
-                      static_cast<uint8_t>(bytes[at + 2]), cycle};
-        at += 3;
-        return w;
-    };
-    if (log.syncType == 0) {
-        log.groups.emplace_back();
-        for (uint64_t cycle = 0; at < bytes.size();) {
-            cycle += varint();
-            if (at + 3 > bytes.size()) break;
-            log.groups.back().push_back(write(cycle));
-        }
-        return log;
-    }
-    for (uint32_t group = 0, span = le32At(bytes, 28); group < span && at < bytes.size(); ++group) {
-        log.groups.emplace_back();
-        for (uint64_t n = varint(); n > 0 && at + 3 <= bytes.size(); --n) log.groups.back().push_back(write(0));
-    }
+    const wavora::test::NsdLog read = wavora::test::readNsd(bytes);
+    if (read.tag != "NSD\x1A") return log;
+    log.syncType = read.sync;
+    log.clock = read.clock;
+    log.period = read.playMicroseconds;
+    log.groups.resize(read.sync == 0 ? 1 : read.span);
+    for (const wavora::test::NsdWrite& w : read.writes)
+        log.groups[read.sync == 0 ? 0 : size_t(w.when)].push_back({w.address, w.value, read.sync == 0 ? uint64_t(w.when) : 0});
     return log;
 }
 

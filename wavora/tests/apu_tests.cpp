@@ -3,11 +3,15 @@
 // register's jump over silent stretches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "memory_map.h"
 #include "mixer.h"
 #include "nes_apu.h"
+#include "dmc_channel.h"
 #include "noise_channel.h"
 #include "pulse_channel.h"
+#include "triangle_channel.h"
 
 namespace wavora::test {
 namespace {
@@ -169,19 +173,92 @@ TEST(Noise, SilentStretchesKeepTheSequence)
         }
         stepped.write(0, 0x3F);  // sounding: every shift made as it comes
         skipped.write(0, 0x30);  // silent: shifts only counted
-        const Cycle end = 4 * 100003;
-        while (stepped.shiftUntilChange(end) != kNever) {
+        const uint32_t end = 4 * 100003;
+        for (uint32_t left = end; left > 0;) {
+            const uint32_t cycles = std::min(left, stepped.untilChange());
+            stepped.advance(cycles);
+            left -= cycles;
         }
-        skipped.skipTo(end);
+        skipped.advance(end);
         skipped.write(0, 0x3F);
         std::vector<int> a, b;
-        for (Cycle t = end; t < end + 4 * 300; t += 4) {
-            stepped.shiftUntilChange(t + 1);
-            skipped.shiftUntilChange(t + 1);
+        for (int expiry = 0; expiry < 300; ++expiry) {
+            stepped.advance(4);
+            skipped.advance(4);
             a.push_back(stepped.output());
             b.push_back(skipped.output());
         }
         EXPECT_EQ(a, b) << int(mode);
+    }
+}
+
+// The sums that triangle, noise and DMC give over stretches of an output
+// sample (while they are averaged) against the same channel moved on one
+// cycle at a time, for fast and slow timers and both noise modes.
+template <class Channel, class Measure, class Sums>
+void expectSumsOfSteps(Channel a, Measure measure, Sums sums, const char* what)
+{
+    Channel b = a;
+    std::vector<uint32_t> lengths;
+    for (uint32_t n = 0; n < 300; ++n) lengths.push_back(1 + (n * 37 + n / 7) % 97);
+    std::vector<float> got(lengths.size());
+    sums(a, lengths, got);
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        float sum = 0;
+        for (uint32_t cycle = 0; cycle < lengths[i]; ++cycle) {
+            sum += measure(b);
+            b.advance(1);
+        }
+        ASSERT_EQ(got[i], sum) << what << ", stretch " << i;
+    }
+    EXPECT_EQ(measure(a), measure(b)) << what << ": where they end";
+}
+
+TEST(AveragedChannels, SumsOverStretchesAreThoseOfEachCycle)
+{
+    for (uint16_t period : {2, 5, 40, 300}) {
+        TriangleChannel triangle;
+        triangle.reset();
+        triangle.length.setEnabled(true);
+        triangle.write(0, 0xFF);
+        triangle.write(2, static_cast<uint8_t>(period));
+        triangle.write(3, static_cast<uint8_t>(0x08 | period >> 8));
+        triangle.clockQuarterFrame();
+        expectSumsOfSteps(
+            triangle, [](const TriangleChannel& t) { return t.output(); },
+            [](TriangleChannel& t, const std::vector<uint32_t>& l, std::vector<float>& out) {
+                t.levelSums(l.data(), static_cast<int>(l.size()), out.data());
+            },
+            "triangle");
+    }
+    for (uint8_t mode : {0x00, 0x01, 0x03, 0x07, 0x80, 0x82, 0x85}) {
+        NoiseChannel noise(Region::Ntsc);
+        noise.reset();
+        noise.length.setEnabled(true);
+        noise.write(0, 0x3F);
+        noise.write(2, mode);
+        noise.write(3, 0x08);
+        expectSumsOfSteps(
+            noise, [](const NoiseChannel& n) { return n.output() ? 1.0f : 0.0f; },
+            [](NoiseChannel& n, const std::vector<uint32_t>& l, std::vector<float>& out) {
+                n.soundingCycles(l.data(), static_cast<int>(l.size()), out.data());
+            },
+            "noise");
+    }
+    MemoryMap map;
+    for (uint8_t rate : {0x4F, 0x4C, 0x40}) {
+        DmcChannel dmc(Region::Ntsc, map);
+        dmc.reset();
+        dmc.write(0, rate);
+        dmc.write(1, 0x40);
+        dmc.write(3, 0x10);
+        dmc.setEnabled(true, 0);
+        expectSumsOfSteps(
+            dmc, [](const DmcChannel& d) { return static_cast<float>(d.output()); },
+            [](DmcChannel& d, const std::vector<uint32_t>& l, std::vector<float>& out) {
+                d.levelSums(l.data(), static_cast<int>(l.size()), out.data());
+            },
+            "DMC");
     }
 }
 

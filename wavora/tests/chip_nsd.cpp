@@ -11,9 +11,14 @@
 #include <vector>
 
 #include "kit_harness.h"
+#include "nsd_reader.h"
 #include <wavora/tunebox.h>
 
 namespace {
+
+using wavora::test::NsdLog;
+using wavora::test::NsdWrite;
+using wavora::test::readNsd;
 
 struct Write {
     uint32_t group;  // play call (vsync logs); 0 = INIT
@@ -42,40 +47,13 @@ std::vector<uint8_t> recordLog(const std::string& image, int sync, int seconds)
     return log;
 }
 
-// The writes of a log, by the layout in docs/nsd-format.md; for cpu logs
-// `group` holds the write's cycle.
-std::vector<Write> readLog(const std::vector<uint8_t>& log)
+// The writes of a log; for cpu logs `group` holds the write's cycle.
+std::vector<Write> readLog(const std::vector<uint8_t>& bytes)
 {
-    size_t at = 0;
-    auto byte = [&]() {
-        if (at >= log.size()) throw std::runtime_error("log ends early");
-        return log[at++];
-    };
-    auto varint = [&]() {
-        uint32_t value = 0;
-        for (int shift = 0;; shift += 7) {
-            const uint8_t b = byte();
-            value |= uint32_t(b & 0x7F) << shift;
-            if (!(b & 0x80)) return value;
-        }
-    };
-    if (log.size() < 32 || std::string(log.begin(), log.begin() + 4) != "NSD\x1a") throw std::runtime_error("no NSD log");
-    auto le32 = [&](size_t offset) { return uint32_t(log[offset] | log[offset + 1] << 8 | log[offset + 2] << 16 | log[offset + 3] << 24); };
-    const int32_t sync = int32_t(le32(8));
-    const uint32_t span = le32(28);
-    at = log[6] | log[7] << 8;
+    const NsdLog log = readNsd(bytes);
+    if (log.tag != "NSD\x1a") throw std::runtime_error("no NSD log");
     std::vector<Write> writes;
-    uint32_t time = 0;
-    auto record = [&](uint32_t when) {
-        const uint16_t address = uint16_t(byte() | byte() << 8);
-        writes.push_back({when, address, byte()});
-    };
-    if (sync == 0) {
-        while (at < log.size()) record(time += varint());
-    } else {
-        for (uint32_t group = 0; group < span; ++group)
-            for (uint32_t n = varint(); n > 0; --n) record(group);
-    }
+    for (const NsdWrite& w : log.writes) writes.push_back({uint32_t(w.when), w.address, w.value});
     return writes;
 }
 

@@ -5,12 +5,12 @@
 // stretches that sound, the loudness envelope, and each chip's loudness
 // against the NES pulse note.
 #include <gtest/gtest.h>
-#include <gme/gme.h>
 
 #include <algorithm>
 #include <map>
 
 #include "chip_song.h"
+#include "reference_render.h"
 
 using namespace wavora::test;
 
@@ -21,17 +21,7 @@ constexpr double kCpuHz = 1789773.0;
 // The reference's rendering, both channels averaged.
 Samples referenceRender(const std::string& name, double seconds)
 {
-    const std::string image = testSong(name);
-    Music_Emu* emu = nullptr;
-    if (gme_open_data(image.data(), long(image.size()), &emu, kChipRate) != nullptr) return {};
-    gme_ignore_silence(emu, 1);
-    gme_start_track(emu, 0);
-    std::vector<short> stereo(size_t(seconds * kChipRate) * 2);
-    gme_play(emu, int(stereo.size()), stereo.data());
-    gme_delete(emu);
-    Samples mono(stereo.size() / 2);
-    for (size_t i = 0; i < mono.size(); ++i) mono[i] = int16_t((stereo[2 * i] + stereo[2 * i + 1]) / 2);
-    return mono;
+    return renderReference(testSong(name), 1, kChipRate, seconds, ReferenceChannels::Average);
 }
 
 struct Pair {

@@ -4,84 +4,14 @@
 
 #include <stdexcept>
 
+#include "nsd_reader.h"
 #include "player.h"
 #include "sound_analysis.h"
 
 namespace wavora::test {
 namespace {
 
-struct Write {
-    int64_t when;  // CPU cycle (cpu logs) or group number (vsync logs)
-    uint16_t address;
-    uint8_t value;
-    bool operator==(const Write&) const = default;
-};
-
-struct NsdLog {
-    std::string tag;
-    uint16_t version, headerSize;
-    int32_t sync;
-    uint8_t song, region, expansion, flags;
-    uint32_t clock, playMicroseconds, writeCount, span;
-    std::vector<Write> writes;
-};
-
-// A reader written from docs/nsd-format.md.
-NsdLog parseNsd(const std::vector<uint8_t>& bytes)
-{
-    size_t at = 0;
-    auto need = [&](size_t n) {
-        if (at + n > bytes.size()) throw std::runtime_error("log ends early");
-    };
-    auto le = [&](int size) {
-        need(size);
-        uint32_t value = 0;
-        for (int i = 0; i < size; ++i) value |= static_cast<uint32_t>(bytes[at++]) << (8 * i);
-        return value;
-    };
-    auto varint = [&]() {
-        uint64_t value = 0;
-        for (int shift = 0;; shift += 7) {
-            need(1);
-            const uint8_t b = bytes[at++];
-            value |= static_cast<uint64_t>(b & 0x7F) << shift;
-            if (!(b & 0x80)) return value;
-        }
-    };
-    NsdLog log;
-    need(4);
-    log.tag.assign(bytes.begin(), bytes.begin() + 4);
-    at = 4;
-    log.version = static_cast<uint16_t>(le(2));
-    log.headerSize = static_cast<uint16_t>(le(2));
-    log.sync = static_cast<int32_t>(le(4));
-    log.song = static_cast<uint8_t>(le(1));
-    log.region = static_cast<uint8_t>(le(1));
-    log.expansion = static_cast<uint8_t>(le(1));
-    log.flags = static_cast<uint8_t>(le(1));
-    log.clock = le(4);
-    log.playMicroseconds = le(4);
-    log.writeCount = le(4);
-    log.span = le(4);
-    at = log.headerSize;
-    if (log.sync == 0) {
-        int64_t time = 0;
-        while (at < bytes.size()) {
-            time += static_cast<int64_t>(varint());
-            const uint16_t address = static_cast<uint16_t>(le(2));
-            log.writes.push_back({time, address, static_cast<uint8_t>(le(1))});
-        }
-    } else {
-        for (uint32_t group = 0; group < log.span; ++group) {
-            for (uint64_t n = varint(); n > 0; --n) {
-                const uint16_t address = static_cast<uint16_t>(le(2));
-                log.writes.push_back({group, address, static_cast<uint8_t>(le(1))});
-            }
-        }
-        if (at != bytes.size()) throw std::runtime_error("bytes after the last group");
-    }
-    return log;
-}
+using Write = NsdWrite;
 
 // The writes the driver of tests/nsf makes for a song, each with the
 // number of the play call that makes it: the event list that the song
@@ -123,7 +53,7 @@ const LogCase kLogCases[] = {{"steady_notes", 1}, {"steady_notes", 3}, {"steady_
 TEST(NsdLog, HeaderDescribesTheSong)
 {
     const std::string image = testSong("steady_notes");
-    const NsdLog log = parseNsd(recordLog(image, 2, 1, 1.0));
+    const NsdLog log = readNsd(recordLog(image, 2, 1, 1.0));
     EXPECT_EQ(log.tag, std::string("NSD\x1a"));
     EXPECT_EQ(log.version, 1);
     EXPECT_EQ(log.headerSize, 32);
@@ -141,7 +71,7 @@ TEST(NsdLog, VsyncGroupsHoldEachPlayCallsWrites)
 {
     for (const LogCase& c : kLogCases) {
         const std::string image = testSong(c.song);
-        const NsdLog log = parseNsd(recordLog(image, c.number, 1, 3.0));
+        const NsdLog log = readNsd(recordLog(image, c.number, 1, 3.0));
         // Group 0 is INIT's; then one group per play period begun within 3 s.
         const int64_t cycles = (3 * 48000 * kClock + 47999) / 48000;
         int64_t calls = 0;
@@ -155,7 +85,7 @@ TEST(NsdLog, CpuLogsTimeEachWriteWithinItsPlayCall)
 {
     for (const LogCase& c : kLogCases) {
         const std::string image = testSong(c.song);
-        const NsdLog log = parseNsd(recordLog(image, c.number, 0, 3.0));
+        const NsdLog log = readNsd(recordLog(image, c.number, 0, 3.0));
         const std::vector<Write> expected = driverWrites(image, c.number, 1000);
         ASSERT_LE(log.writes.size(), expected.size());
         EXPECT_EQ(log.writeCount, log.writes.size());
@@ -184,9 +114,9 @@ TEST(NsdLog, LogsAreByteIdenticalAcrossRuns)
 TEST(NsdLog, OtherSyncValuesGroupByPlayCallAndKeepTheirNumber)
 {
     const std::string image = testSong("steady_notes");
-    const NsdLog vsync = parseNsd(recordLog(image, 1, 1, 1.0));
+    const NsdLog vsync = readNsd(recordLog(image, 1, 1, 1.0));
     for (int32_t sync : {2, -1, 100}) {
-        const NsdLog log = parseNsd(recordLog(image, 1, sync, 1.0));
+        const NsdLog log = readNsd(recordLog(image, 1, sync, 1.0));
         EXPECT_EQ(log.sync, sync);
         EXPECT_EQ(log.writes, vsync.writes);
         EXPECT_EQ(log.span, vsync.span);

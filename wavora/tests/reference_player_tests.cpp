@@ -2,11 +2,11 @@
 // the tests only): pitch, the stretches that sound, the loudness envelope
 // and the balance of the channels.
 #include <gtest/gtest.h>
-#include <gme/gme.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "reference_render.h"
 #include "sound_analysis.h"
 
 namespace wavora::test {
@@ -17,16 +17,7 @@ constexpr int kRate = 44100;
 // The reference's rendering of one song, left channel only.
 Samples referenceRender(const std::string& image, int song, double seconds)
 {
-    Music_Emu* emu = nullptr;
-    if (gme_open_data(image.data(), static_cast<long>(image.size()), &emu, kRate) != nullptr) return {};
-    gme_ignore_silence(emu, 1);
-    gme_start_track(emu, song - 1);
-    std::vector<short> stereo(static_cast<size_t>(seconds * kRate) * 2);
-    gme_play(emu, static_cast<int>(stereo.size()), stereo.data());
-    gme_delete(emu);
-    Samples left(stereo.size() / 2);
-    for (size_t i = 0; i < left.size(); ++i) left[i] = stereo[2 * i];
-    return left;
+    return renderReference(image, song, kRate, seconds, ReferenceChannels::Left);
 }
 
 double decibels(double ratio) { return 20 * std::log10(ratio); }
