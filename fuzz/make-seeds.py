@@ -156,36 +156,38 @@ seeds("diskpull", {
 })
 
 # quorel: a line of option words (and source names, else "a"), then up to six
-# sources a.asm to f.asm, separated by the byte 0x01.
+# sources a.asm to f.asm, separated by the byte 0x01. A name right after a
+# group that ends in l, o or s names that output, so the groups end in
+# another letter where the source's name follows.
 def sources(*texts):
     return b"\x01".join(texts)
 
 examples = {name: read("examples/quorel/%s.asm" % name) for name in ("z80", "hd64180", "r800", "gameboy")}
 cases = {
-    "z80": b"-los\n" + examples["z80"],
+    "z80": b"-los -x\n" + examples["z80"],
     "hd64180-octal": b"-lo -q -ff\n" + examples["hd64180"],
     "r800-decimal": b"-l -d -w -z\n" + examples["r800"],
     "gameboy-globals": b"-los -a -g -p\n" + examples["gameboy"],
-    "all-four": b"-lo a b c d\n" + sources(examples["z80"], examples["hd64180"], examples["r800"],
+    "all-four": b"-lo all a b c d\n" + sources(examples["z80"], examples["hd64180"], examples["r800"],
                                             examples["gameboy"]),
-    "includes": b"-l\n" + sources(b'\t.include "b"\n\tld a,#X\n', b'X = 5\n\t.include "c.asm"\n', b'\t.db X, X+1\n'),
+    "includes": b"-lx\n" + sources(b'\t.include "b"\n\tld a,#X\n', b'X = 5\n\t.include "c.asm"\n', b'\t.db X, X+1\n'),
 }
 # Hostile: an include that includes itself, .if eleven deep, a line far over
 # 127 characters, a division by zero, undefined names, bit 7 set, carriage
 # returns, an unterminated string, floating numbers out of range, areas
 # and .org against them, local labels without a scope, six files named.
-cases["self-include"] = b"-l\n" + b'\t.include "a"\n'
-cases["deep-if"] = b"-l\n" + b"\t.if 1\n" * 11 + b"\tnop\n" + b"\t.endif\n" * 12 + b"\t.else\n"
-cases["long-line"] = b"-l\n" + b"\t.db " + b"1," * 200 + b"1\n"
+cases["self-include"] = b"-lx\n" + b'\t.include "a"\n'
+cases["deep-if"] = b"-lx\n" + b"\t.if 1\n" * 11 + b"\tnop\n" + b"\t.endif\n" * 12 + b"\t.else\n"
+cases["long-line"] = b"-lx\n" + b"\t.db " + b"1," * 200 + b"1\n"
 cases["expressions"] = b"-lo -g\n" + (b"\t.dw 1/0, 1%0, -32768/-1, <undef, >(1<<16), ~0^0x10000\n"
                                       b"\t.radix 16\n\t.dw 0ffh, $$ff, 0b101, 0o777, 'a, \"bc\n\t.radix 7\n\t.dw 66\n")
-cases["bit7-cr"] = b"-l\n" + bytes([0xC9, 0xA0, 0x0D, 0x0A, 0x09, 0xEC, 0xE4, 0x20, 0xE1, 0x0D, 0x0D, 0x0A])
-cases["strings"] = b"-lo\n" + b'\t.ascii "abc\\n\\777\\\n\t.asciz /x/\n\t.ascis "\n\t.ascii\n'
-cases["floats"] = b"-lo\n" + b"\t.df 1e999, -1e-999, 0.5, 3.40282e38, 1.17549e-38, 1e, .e5, 99999999999999999999\n"
-cases["areas"] = b"-los\n" + (b"\t.area A (ABS,OVR)\n\t.org 0x100\n\t.org 0x80\n\t.area B (REL,CON,PAG)\n"
+cases["bit7-cr"] = b"-lx\n" + bytes([0xC9, 0xA0, 0x0D, 0x0A, 0x09, 0xEC, 0xE4, 0x20, 0xE1, 0x0D, 0x0D, 0x0A])
+cases["strings"] = b"-lox\n" + b'\t.ascii "abc\\n\\777\\\n\t.asciz /x/\n\t.ascis "\n\t.ascii\n'
+cases["floats"] = b"-lox\n" + b"\t.df 1e999, -1e-999, 0.5, 3.40282e38, 1.17549e-38, 1e, .e5, 99999999999999999999\n"
+cases["areas"] = b"-losx\n" + (b"\t.area A (ABS,OVR)\n\t.org 0x100\n\t.org 0x80\n\t.area B (REL,CON,PAG)\n"
                              b"\t.org 5\n\t.area A (REL)\n\t.blkb 0xffff\n\t.blkw 0x8000\n1$: 1$: jr 1$\n")
-cases["six-files"] = b"-lo a b c d e f\n" + sources(*[b"L%d:: nop\n\tjp L%d\n" % (i, (i + 1) % 6) for i in range(6)])
-cases["cpus"] = b"-lo\n" + (b"\t.hd64\n\tmlt bc\n\tin0 a,(0x10)\n\t.r800\n\tmulub a,b\n\tmuluw hl,sp\n"
+cases["six-files"] = b"-lox a b c d e f\n" + sources(*[b"L%d:: nop\n\tjp L%d\n" % (i, (i + 1) % 6) for i in range(6)])
+cases["cpus"] = b"-lox\n" + (b"\t.hd64\n\tmlt bc\n\tin0 a,(0x10)\n\t.r800\n\tmulub a,b\n\tmuluw hl,sp\n"
                            b"\t.dmg\n\tld (hl+),a\n\tldh (0x10),a\n\tstop\n\t.z80\n\tsll (ix+127)\n\tout (c),0\n")
 cases["options-after-source"] = b"a -l\n" + b"\tnop\n"
 seeds("quorel", cases)
