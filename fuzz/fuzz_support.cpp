@@ -47,6 +47,7 @@ Scratch::Scratch() {
     if (!std::freopen("/dev/null", "r", stdin)) fail("open", "/dev/null");
     previous_ = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (previous_ < 0) fail("open", "the working directory");
+    // What an earlier process left in a given folder goes first.
     enter();
     leave();
 }
@@ -61,6 +62,7 @@ void Scratch::leave() {
     if (chdir(path_.c_str()) != 0) fail("enter", path_);
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(path_, error)) {
+        // Write permission first: a folder without it could not be emptied.
         std::error_code ignored;
         std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ignored);
