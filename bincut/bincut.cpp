@@ -2,6 +2,7 @@
 // length, to a file or to standard output. The command line is read from left
 // to right and each input file is cut as soon as its name is read, with the
 // settings in force at that point.
+#include "bincut.h"
 #include "hex_value.h"
 
 #include <cstdint>
@@ -61,7 +62,7 @@ void cutFile(const char* name, const Settings& settings) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int bincutMain(int argc, char** argv) {
     Settings settings;
     for (int i = 1; i < argc; ++i) {
         const char* word = argv[i];

@@ -39,9 +39,14 @@ bool isPowerOfTwo(unsigned n) { return n != 0 && (n & (n - 1)) == 0; }
 
 // Reads up to `count` bytes from byte `offset` of the image and returns how
 // many it got. A read that follows on from the last one needs no seek, so a
-// chain of neighbouring clusters is read through the stream's buffer.
+// chain of neighbouring clusters is read through the stream's buffer; a
+// read at or past the end needs no system call at all (a root directory
+// that the boot sector makes far larger than the image is read entry by
+// entry).
 long position = -1;
+long imageSize = 0;
 size_t readAt(long offset, unsigned char* buffer, size_t count) {
+    if (offset >= imageSize) return 0;
     if (offset != position && std::fseek(image, offset, SEEK_SET) != 0) {
         position = -1;
         return 0;
@@ -88,19 +93,22 @@ Geometry computeGeometry(const unsigned char* boot) {
     return g;
 }
 
-void openImage(const char* path) {
+bool openImage(const char* path) {
     image = std::fopen(path, "rb");
     if (!image) {
         reportSystemError(path);
-        std::exit(2);
+        return false;
     }
     std::setvbuf(image, imageBuffer, _IOFBF, sizeof imageBuffer);
+    imageSize = std::fseek(image, 0, SEEK_END) == 0 ? std::max(std::ftell(image), 0L) : 0;
+    std::rewind(image);
     position = -1;  // the new stream's position is not the last one's
     // Short reads go unnoticed on purpose: what an image lacks reads as 0.
     std::fread(bootSector, 1, sizeof bootSector, image);
     if (!isValidBootSector(bootSector)) {
         std::printf("%s: %s does not seem to be a valid (MSX-DOS) diskimage\n", invocationName, path);
-        std::exit(2);
+        closeImage();
+        return false;
     }
     geometry = computeGeometry(bootSector);
     const size_t fatBytes = std::min<size_t>(geometry.fatSize, fatBytesUsed);
@@ -108,6 +116,7 @@ void openImage(const char* path) {
     fat = Fat{fatBuffer.get(), fatBytes};
     readAt(geometry.fatStart, fat.bytes, fat.size);
     std::printf("Diskimage: %s\n", path);
+    return true;
 }
 
 const Geometry& imageGeometry() { return geometry; }

@@ -28,9 +28,9 @@ bool isValidBootSector(const unsigned char* boot);
 Geometry computeGeometry(const unsigned char* boot);
 
 // Opens the image, reads its boot sector and first FAT and prints the
-// "Diskimage:" line. Returns only on success: a file that cannot be opened
-// or is no image this program handles ends the run with status 2.
-void openImage(const char* path);
+// "Diskimage:" line. False, with the message printed and nothing left open,
+// for a file that cannot be opened or is no image this program handles.
+bool openImage(const char* path);
 const Geometry& imageGeometry();
 // An entry from its 32 bytes as they lie on the disk.
 de decodeEntry(const unsigned char* raw);

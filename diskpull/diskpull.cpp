@@ -1,6 +1,8 @@
 // diskpull: extracts files, chosen by MSX-DOS wildcard patterns, from the root
 // directory of an MSX-DOS floppy disk image, and on request from its
 // subdirectories, into host files.
+#include "diskpull.h"
+
 #include "directory.h"
 #include "directory_walk.h"
 #include "disk_image.h"
@@ -25,24 +27,25 @@ void printUsage() {
 }
 
 // Host files land in the directory entered here; the image is already open.
-void enterDirectory(const char* directory) {
+bool enterDirectory(const char* directory) {
     if (chdir(directory) != 0) {
         reportSystemError(directory);
-        std::exit(2);
+        return false;
     }
     std::printf("Directory: %s\n", directory);
+    return true;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int diskpullMain(int argc, char** argv) {
     std::puts("diskpull version 1.0");
     if (argc > 0) invocationName = argv[0];
     if (argc < 2) {
         printUsage();
         return 1;
     }
-    openImage(argv[1]);
+    if (!openImage(argv[1])) return 2;
 
     // "-r" counts only as the word right after the image, "-d" only right
     // after that. With "-d" as the last word the wildcards would start past
@@ -55,8 +58,10 @@ int main(int argc, char** argv) {
         firstPatternWord += 2;
         if (directoryWord == argc)
             std::printf("%s: No directory supplied\n", invocationName);
-        else
-            enterDirectory(argv[directoryWord]);
+        else if (!enterDirectory(argv[directoryWord])) {
+            closeImage();
+            return 2;
+        }
     }
     const bool selectAll = firstPatternWord == argc;
     const int patternCount = argc > firstPatternWord ? argc - firstPatternWord : 0;

@@ -54,7 +54,8 @@ void mergeAreas(Link& link) {
 
 void placeAreas(Link& link) {
     mergeAreas(link);
-    for (const auto& [name, base] : link.areaBases) {
+    for (const auto& entry : link.areaBases) {
+        const std::string& name = entry.first;
         auto it = std::find_if(link.areas.begin(), link.areas.end(), [&](const LinkArea& a) { return a.name == name; });
         if (it == link.areas.end())
             link.errors.push_back("-a " + name + ": no module has an area of that name");

@@ -102,6 +102,7 @@ int inpfil;
 int cfile;
 srcfile inc[MAXINC];
 int incfil;
+int incopened;
 char afn[NPATH];
 int afp;
 FILE* lfp;
@@ -138,6 +139,7 @@ void resetdata() {
     inpfil = -1;
     cfile = 0;
     incfil = -1;
+    incopened = 0;
     afn[0] = 0;
     afp = 0;
     lfp = ofp = tfp = nullptr;

@@ -297,6 +297,7 @@ void startpass() {
     std::strcpy(afn, src[0].name);
     afp = src[0].part;
     incfil = -1;
+    incopened = 0;
     rewindsources();
     for (area* a = areap; a; a = a->next) a->size = 0;
     dot.area = &codearea;
@@ -822,7 +823,7 @@ void include() {
         ip += std::strlen(ip);
         return;
     }
-    if (incfil + 1 >= MAXINC) {
+    if (incfil + 1 >= MAXINC || incopened == MAXINCOPEN) {
         err('i');
         return;
     }
@@ -839,6 +840,7 @@ void include() {
         err('i');
         return;
     }
+    ++incopened;
     ++incfil;
     inc[incfil].fp = fp;
     std::strcpy(inc[incfil].name, afntmp);

@@ -290,6 +290,9 @@ constexpr int NCPS = 80;           // bytes of a name or title buffer
 constexpr int NPATH = PATH_MAX;    // bytes of a file-name buffer: the system's path limit
 constexpr int NINPUT = 6;          // source files on the command line
 constexpr int MAXINC = 6;          // include files open at once
+constexpr int MAXINCOPEN = 1000;   // include files opened in one pass: files that
+                                   // include others several times would
+                                   // otherwise multiply to any number of lines
 constexpr int MAXIF = 10;          // depth of .if blocks
 constexpr int NCODE = 128;         // bytes of the listing capture of a line
 constexpr int NERR = 3;            // error letters kept per line
@@ -434,6 +437,7 @@ extern int inpfil;           // index of the last source file; -1 before any
 extern int cfile;            // index of the source file being read; 0 at each pass
 extern srcfile inc[MAXINC];  // the open include files, innermost last
 extern int incfil;           // index of the innermost include file; -1 when none
+extern int incopened;        // include files opened in this pass
 extern char afn[NPATH];      // name of the file the current line comes from
 extern int afp;              // offset of the file-name part in afn
 extern FILE* lfp;            // the listing, or none

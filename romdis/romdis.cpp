@@ -7,6 +7,9 @@
 // The chosen stretch of the input is placed in the 16-bit address space and
 // listed line by line. Only addresses $0000 to $FFFF are listed: bytes of
 // the stretch that would land outside are not read.
+#include "romdis.h"
+
+#include "cpu_mode.h"
 #include "disasm_options.h"
 #include "line_formatter.h"
 #include "messages.h"
@@ -65,7 +68,8 @@ void listImage(const uint8_t* image, int start, int n, const DisasmOptions& opti
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int romdisMain(int argc, char** argv) {
+    cpuMode = CpuMode::PCEngine;
     if (argc < 2) {
         for (const char* text : usageLines) std::printf("%s\n", text);
         return -1;

@@ -23,7 +23,10 @@ struct Bytes {
     char text[N]{};  // never longer than the UTF-8 form
 };
 
-consteval unsigned codeOf(char32_t c) {
+// constexpr, not consteval: it is only called from the consteval convert,
+// whose argument-dependent calls some compilers refuse to treat as constant
+// when the callee is itself consteval.
+constexpr unsigned codeOf(char32_t c) {
     for (const SjisCode& code : sjisCodes)
         if (code.unicode == c) return code.sjis;
     throw "character without a code page 932 code: rerun tools/make-sjis-codes.py";

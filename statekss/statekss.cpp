@@ -1,6 +1,8 @@
 // statekss: turns the 64 KB memory image of a saved MSX emulator state into a
 // KSS music file that loads the image at 0x0000 and calls the interrupt entry
 // 0x0038 both to start and for every play step.
+#include "statekss.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -42,7 +44,7 @@ bool writeKss(const char* name) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int statekssMain(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "Usage: %s [INPUT] [OUTPUT]\n", argc > 0 ? argv[0] : "statekss");
         return 1;

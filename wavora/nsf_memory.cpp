@@ -15,7 +15,6 @@ NsfMemory::NsfMemory(const NsfHeader& header, MemoryMap& map)
     : map_(map),
       fds_((header.expansion & kFdsBit) != 0),
       banked_(header.bankSwitched()),
-      loadAddress_(header.loadAddress),
       headerBanks_(header.banks)
 {
 }

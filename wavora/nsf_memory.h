@@ -41,7 +41,6 @@ private:
     MemoryMap& map_;
     bool fds_;
     bool banked_;
-    uint16_t loadAddress_;
     std::array<uint8_t, 8> headerBanks_;
     std::vector<uint8_t> program_;  // banked: padded to whole banks; linear: $6000-$FFFF
     std::vector<uint8_t> ram_;      // $6000-$7FFF, or $6000-$FFFF for FDS

@@ -4,6 +4,8 @@
 // -l (length, 0 = to the end) take hexadecimal values and stay in force for
 // every later file. Nothing but the listing is ever printed; the exit status
 // is always 0.
+#include "zlister.h"
+
 #include "dasm.h"
 #include "hatoi.h"
 #include "listing.h"
@@ -44,9 +46,7 @@ void listFile(const char* name, const Settings& settings) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    static char outputBuffer[1 << 16];
-    std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+int zlisterMain(int argc, char** argv) {
     Settings settings;
     for (int i = 1; i < argc; ++i) {
         const char* word = argv[i];

@@ -232,8 +232,14 @@ TEST(DiskpullSafeAlloc, ZeroFilled) {
     EXPECT_NE(safeAlloc(0), nullptr);
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
-// The sanitizers stop the run themselves on an impossible request.
+// The sanitizers stop the run themselves on an impossible request. (g++
+// tells of AddressSanitizer by a macro, Clang by a feature test.)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DISKPULL_TESTS_ASAN
+#endif
+#endif
+#if !defined(__SANITIZE_ADDRESS__) && !defined(DISKPULL_TESTS_ASAN)
 TEST(DiskpullSafeAllocDeathTest, NoMemoryEndsTheRun) {
     EXPECT_EXIT(
         {

@@ -113,6 +113,15 @@ TEST(QuorelHostile, ExtremeLines) {
     expectSurvives(s);
 }
 
+// A file that includes itself twenty times, six deep, would open some 67
+// million include files a pass; the bound on include files opened in a
+// pass ends it at once. Found by the fuzz target.
+TEST(QuorelHostile, IncludesFanningOut) {
+    std::string s;
+    for (int i = 0; i < 20; ++i) s += "\t.include \"h\"\n";
+    expectSurvives(s);
+}
+
 // Big reservations wrap the location counter instead of overflowing it.
 TEST(QuorelHostile, ManyReservations) {
     std::string s;

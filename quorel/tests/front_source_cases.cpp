@@ -22,6 +22,12 @@ std::string code(const std::string& size, const std::string& bytes) {
     return front::objectHeader(size) + "T 00 00" + bytes + "\nR 00 00 00 00\n";
 }
 
+std::string repeated(const std::string& text, int times) {
+    std::string s;
+    for (int i = 0; i < times; ++i) s += text;
+    return s;
+}
+
 // A listing line of one byte at an address.
 std::string byteLine(const std::string& addr, const std::string& byte, int line, const std::string& text) {
     std::string n = std::to_string(line);
@@ -73,6 +79,11 @@ std::vector<Case> cases() {
                  {{"main.asm", "\t.include \"r\"\n"}, {"r.asm", "\t.include \"r\"\n\t.db 1\n"}},
                  {{"main.o", code("6", " 01 01 01 01 01 01")}}, errorLine("r.asm", 1, iMsg) + errorLine("r.asm", 1, qMsg),
                  2),
+        // At most 1,000 include files are opened in a pass; the next is
+        // refused like the seventh nested one.
+        assemble("IncludeFilesBoundedPerPass", {"main"},
+                 {{"main.asm", repeated("\t.include \"e\"\n", 1001)}, {"e.asm", ""}}, {},
+                 errorLine("main.asm", 1001, iMsg) + errorLine("main.asm", 1001, qMsg), 2),
         assemble("IncludeErrorsNameTheIncludeFile", {"dir/main"},
                  {{"dir/main.asm", "\t.include \"inc\" .db u1\n\t.db u2\n"}, {"dir/inc.asm", "\n\t.db u3\n"}}, {},
                  errorLine("dir/main.asm", 1, uMsg) + errorLine("dir/inc.asm", 2, uMsg) +

@@ -1,0 +1,3 @@
+#include "diskpull.h"
+
+int main(int argc, char** argv) { return diskpullMain(argc, argv); }

@@ -1,0 +1,3 @@
+#include "romdis.h"
+
+int main(int argc, char** argv) { return romdisMain(argc, argv); }

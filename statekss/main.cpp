@@ -1,0 +1,3 @@
+#include "statekss.h"
+
+int main(int argc, char** argv) { return statekssMain(argc, argv); }
