@@ -18,6 +18,17 @@ function(kit_add_program name)
           RENAME ${name} COMPONENT tools)
 endfunction()
 
+# A program whose code is the static library <name>_core and whose main.cpp
+# only calls it, so that its tests and fuzz target run the same code
+# in-process.
+#   kit_add_program_with_core(bincut bincut.cpp hex_value.cpp)
+function(kit_add_program_with_core name)
+  add_library(${name}_core STATIC ${ARGN})
+  target_include_directories(${name}_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  kit_add_program(${name} main.cpp)
+  target_link_libraries(${name} PRIVATE ${name}_core)
+endfunction()
+
 # A hand-written manual page (mdoc) beside the sources, installed to
 # share/man/man<section>, the section being the file's extension. Pages go
 # with the programs unless COMPONENT says otherwise.
