@@ -61,6 +61,22 @@ Cycle BandLimitedSynth::cycleAfterSamples(int count) const
     return (end + samplesPerCycle_ - 1) / samplesPerCycle_;
 }
 
+// A step whose first taps fall on samples already taken (a level known
+// only after its time, as an average over a sample is): the taps still
+// ahead go where they belong and the lost ones join the first of them, so
+// that the step keeps its place and its full height.
+void BandLimitedSynth::addLateStep(int64_t index, int phase, float delta)
+{
+    const float* taps = (*kernel_)[phase].data();
+    const int lost = static_cast<int>(std::min<int64_t>(-index, kTaps - 1));
+    float early = 0;
+    for (int tap = 0; tap <= lost; ++tap) early += taps[tap];
+    float* const out = buffer_.data();
+    out[0] += delta * early;
+    for (int tap = lost + 1; tap < kTaps; ++tap) out[tap - lost] += delta * taps[tap];
+    used_ = std::max<int64_t>(used_, kTaps - lost);
+}
+
 // Only the differences up to the last one written can be other than 0: the
 // tail after the samples taken moves to the front, and what it leaves
 // behind is cleared.

@@ -30,7 +30,10 @@ public:
         const int64_t position = time * samplesPerCycle_;
         int64_t index = (position >> kFractionBits) - start_;
         const int phase = static_cast<int>(position >> (kFractionBits - kPhaseBits)) & ((1 << kPhaseBits) - 1);
-        if (index < 0) index = 0;
+        if (index < 0) {
+            addLateStep(index, phase, delta);
+            return;
+        }
         if (index + kTaps > static_cast<int64_t>(buffer_.size())) return;
         const float* taps = (*kernel_)[phase].data();
         float* out = buffer_.data() + index;
@@ -55,6 +58,8 @@ public:
 
 private:
     static constexpr int kFractionBits = 24;
+
+    void addLateStep(int64_t index, int phase, float delta);
 
     int64_t samplesPerCycle_ = 0;  // fixed point, kFractionBits
     int64_t start_ = 0;            // output sample held in buffer_[0]

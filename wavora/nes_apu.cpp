@@ -63,6 +63,8 @@ public:
         highTriangle_ = (5 * mixer_.cyclesPerSample() + 7) / 8;
         averaged_ = false;
         windowSum_ = 0;
+        windowSplit_ = false;
+        carry_ = Carry{};
         pending_.clear();
         lastTriangle_ = tndOut_ = triangleOut_ = 0;
         lastNoise_ = lastDmc_ = 0;
@@ -93,10 +95,13 @@ public:
         // While triangle, noise and DMC are averaged, a pulse's write needs
         // only the pulses brought up to it; the others catch up later.
         runFrameSteps(time);
-        if (averaged_ && address <= 0x4007)
+        const bool pulsesOnly = averaged_ && address <= 0x4007;
+        if (pulsesOnly) {
             runPulses(time);
-        else
+        } else {
             runChannels(time);
+            settleWindow();
+        }
         const int index = address & 3;
         switch (address) {
         case 0x4015:
@@ -119,6 +124,7 @@ public:
             }
             break;
         }
+        if (!pulsesOnly) chooseWay(time);
         mix(time);
         // Only the DMC's, $4015's and $4017's writes change what the
         // interrupts and fetches will do.
@@ -132,8 +138,10 @@ private:
         while (frame_.next() < time) {
             const Cycle at = frame_.next();
             runChannels(at);
+            settleWindow();
             const FrameCounter::Step step = frame_.advance();
             clockFrame(step.half);
+            chooseWay(at);
             mix(at);
         }
     }
@@ -153,18 +161,13 @@ private:
 
     // Runs the channels up to `to`: in step (each change in time order, so
     // that the non-linear mix sees every combination at its time), or with
-    // triangle, noise and DMC averaged while one of them is faster than the
-    // output shows. Which channels sound, and how fast, changes only with
-    // writes and frame clocks, which fall between calls.
+    // triangle, noise and DMC averaged (chooseWay).
     void runChannels(Cycle to)
     {
         if (to <= time_) return;
-        const bool fast = averagingNeeded();
-        if (fast && !averaged_) startAveraging();
         if (averaged_) {
             runPulses(to);
             runAveraged(to);
-            if (!fast) stopAveraging(to);
             flushAveraged();
         } else {
             runStepped(to);
@@ -193,19 +196,28 @@ private:
                (dmc_.running() && dmc_.timer.period < fastPeriod_);
     }
 
-    // The output sample windows: window k starts at the first cycle on the
-    // bus at or after k samples of the synthesis (whose clock the averaged
-    // line's framePeriod gives, 24 fraction bits), so that each averaged
-    // level falls on one output sample however long the song plays; in the
-    // channels' time one cycle later.
-    // Each 2^24 windows are whole cycles, so the count splits there and no
-    // product overflows however long the song plays.
-    Cycle busStart(int64_t window) const
+    // Takes the way averagingNeeded() asks for at `time`, a write's or a
+    // frame clock's, with every channel run up to it. Which channels sound,
+    // and how fast, changes only there (a DMC sample that ends in between
+    // is taken on in the way chosen), so the way changes at the same cycles
+    // however the song's time is cut into calls.
+    void chooseWay(Cycle time)
     {
-        const uint64_t framePeriod = averagedLine_.framePeriod(), whole = static_cast<uint64_t>(window) >> 24;
-        return static_cast<Cycle>(whole * framePeriod +
-                                  (((static_cast<uint64_t>(window) & kFrameMask) * framePeriod + kFrameMask) >> 24));
+        const bool fast = averagingNeeded();
+        if (fast == averaged_) return;
+        if (fast) {
+            startAveraging();
+        } else {
+            stopAveraging(time);
+            flushAveraged();
+        }
     }
+
+    // The output sample windows: window k starts on the bus where the
+    // averaged line's output sample k does (its sampleStart), so that each
+    // averaged level falls on one output sample however long the song
+    // plays; in the channels' time one cycle later.
+    Cycle busStart(int64_t window) const { return averagedLine_.sampleStart(window); }
     Cycle windowStart(int64_t window) const { return window ? busStart(window) + 1 : 0; }
 
     // From time_ on the main line carries the pulses alone (from the cycle
@@ -221,6 +233,7 @@ private:
         while (windowStart(window_) > time_) --window_;
         while (windowStart(window_ + 1) <= time_) ++window_;
         windowSum_ = 0;
+        windowSplit_ = true;  // before time_ the window's share is on the main line
         pendingFirst_ = window_;
         pulse1Out_ = pulse1_.output();
         pulse2Out_ = pulse2_.output();
@@ -233,17 +246,17 @@ private:
     void stopAveraging(Cycle time)
     {
         averaged_ = false;
-        pending_.push_back(windowSum_ / static_cast<float>(windowStart(window_ + 1) - windowStart(window_)));
+        pending_.push_back(windowSum_ / windowLength());
         pending_.push_back(0.0f);
         windowSum_ = 0;
+        windowSplit_ = false;
         mix(time - 1);
     }
 
     void flushAveraged()
     {
         if (pending_.empty()) return;
-        averagedLine_.addSamples(static_cast<uint64_t>(busStart(pendingFirst_)) << 16, pending_.data(),
-                                 static_cast<int>(pending_.size()));
+        averagedLine_.addSampleLevels(pendingFirst_, pending_.data(), static_cast<int>(pending_.size()));
         pendingFirst_ += static_cast<int64_t>(pending_.size());
         pending_.clear();
     }
@@ -273,9 +286,9 @@ private:
         pulseTime_ = to;
     }
 
-    // Triangle, noise and DMC up to `to`, window by window: each stretch
-    // (a window, or the part of it in this call) adds the mix of the three's
-    // averages over it. The noise takes only two values, so its share at
+    // Triangle, noise and DMC up to `to`, window by window: each window (or
+    // its part between two writes or frame clocks) gives the mix of the
+    // three's averages over it. The noise takes only two values, so its share at
     // its volume mixes exactly; triangle and DMC enter the mix as their
     // averages, which is exact while they hold and otherwise off only by
     // their spread within one output sample.
@@ -283,7 +296,7 @@ private:
     {
         // The stretches: to the end of each window before `to`, then to `to`.
         const uint64_t period = averagedLine_.framePeriod();
-        const int64_t origin = window_ & ~static_cast<int64_t>(kFrameMask);  // counted from here, as in busStart
+        const int64_t origin = window_ & ~static_cast<int64_t>(kFrameMask);  // counted from here, as sampleStart counts
         const Cycle originStart = busStart(origin) + 1;
         uint64_t next = static_cast<uint64_t>(window_ + 1 - origin) * period + kFrameMask;  // window ends, rounded up
         const size_t most = static_cast<size_t>((to - time_) / std::max<uint64_t>(period >> 24, 1) + 2);
@@ -309,31 +322,65 @@ private:
         float* const noise = noiseSums_.data();
         triangle_.levelSums(lengths, count, triangle);
         dmc_.levelSums(lengths, count, dmc);
+        const bool noisy = noise_.sounding();
+        if (noisy)
+            noise_.soundingCycles(lengths, count, noise);
+        else
+            noise_.advance(static_cast<uint32_t>(to - time_));
+        // What earlier calls ran of the window under way joins the first
+        // stretch, and a last one that does not end its window waits for
+        // the next call: the mix of a window does not depend on where the
+        // song's time is cut into calls.
+        triangle[0] += carry_.triangle;
+        dmc[0] += carry_.dmc;
+        noise[0] += carry_.noise;
+        lengths[0] += carry_.length;
+        const int mixed = lastEndsWindow ? count : count - 1;
+        carry_ =
+            lastEndsWindow ? Carry{} : Carry{triangle[mixed], dmc[mixed], noisy ? noise[mixed] : 0.0f, lengths[mixed]};
         // The mix of each stretch, in place of the triangle's sums.
         float* const levels = triangle;
-        if (noise_.sounding()) {
-            noise_.soundingCycles(lengths, count, noise);
-            mixWithNoise(triangle, dmc, noise, lengths, kNoiseShare[noise_.volume()], levels, count);
-        } else {
-            noise_.advance(static_cast<uint32_t>(to - time_));
-            for (int i = 0; i < count; ++i)
-                levels[i] = tndOf((triangle[i] * kTriangleShare + dmc[i] * kDmcStep) / static_cast<float>(lengths[i]));
-        }
-        // Whole windows give their level; the parts of one, split between
-        // calls, add up.
+        mixStretches(triangle, dmc, noise, lengths, mixed, noisy);
+        // Whole windows give their level; one that a write or a frame clock
+        // has split adds its parts up.
         int i = 0;
-        if (time_ != windowStart(window_)) {
-            windowSum_ += levels[0] * static_cast<float>(lengths[0]);
-            if (count == 1 && !lastEndsWindow) return;
-            pending_.push_back(windowSum_ / static_cast<float>(windowStart(window_ + 1) - windowStart(window_)));
+        if (windowSplit_ && mixed > 0) {
+            pending_.push_back((windowSum_ + levels[0] * static_cast<float>(lengths[0])) / windowLength());
             windowSum_ = 0;
+            windowSplit_ = false;
             ++window_;
             i = 1;
         }
-        const int whole = std::max(i, lastEndsWindow ? count : count - 1);
-        pending_.insert(pending_.end(), levels + i, levels + whole);
-        window_ += whole - i;
-        if (whole < count) windowSum_ += levels[count - 1] * static_cast<float>(lengths[count - 1]);
+        pending_.insert(pending_.end(), levels + i, levels + mixed);
+        window_ += mixed - i;
+    }
+
+    // Before a write or a frame clock changes what the averaged channels
+    // do: the part of the window under way run so far is mixed as things
+    // stood.
+    void settleWindow()
+    {
+        if (carry_.length == 0) return;
+        float triangle = carry_.triangle;
+        const float dmc = carry_.dmc, noise = carry_.noise;
+        mixStretches(&triangle, &dmc, &noise, &carry_.length, 1, noise_.sounding());
+        windowSum_ += triangle * static_cast<float>(carry_.length);
+        windowSplit_ = true;
+        carry_ = Carry{};
+    }
+
+    float windowLength() const { return static_cast<float>(windowStart(window_ + 1) - windowStart(window_)); }
+
+    // The mix of `count` stretches from their level sums, into `triangle`.
+    void mixStretches(float* triangle, const float* dmc, const float* noise, const uint32_t* lengths, int count,
+                      bool noisy) const
+    {
+        if (noisy) {
+            mixWithNoise(triangle, dmc, noise, lengths, kNoiseShare[noise_.volume()], triangle, count);
+            return;
+        }
+        for (int i = 0; i < count; ++i)
+            triangle[i] = tndOf((triangle[i] * kTriangleShare + dmc[i] * kDmcStep) / static_cast<float>(lengths[i]));
     }
 
     static float tndOf(float tnd) { return 159.79f * tnd / (1.0f + 100.0f * tnd); }
@@ -468,7 +515,7 @@ private:
     // The second stage's weights of one triangle and one DMC step (as
     // multipliers, for the averaged mix).
     static constexpr float kTriangleShare = 1.0f / 8227, kDmcStep = 1.0f / 22638;
-    static constexpr uint64_t kFrameMask = (uint64_t{1} << 24) - 1;  // rounds a window's start up to a whole cycle
+    static constexpr uint64_t kFrameMask = (uint64_t{1} << 24) - 1;  // rounds a window's end up to a whole cycle
     static constexpr std::array<float, 16> kNoiseShare = shares<16>(12241.0f);
     static constexpr std::array<float, 128> kDmcShare = shares<128>(22638.0f);
 
@@ -477,6 +524,12 @@ private:
         for (int n = 1; n < 31; ++n) table[n] = 95.88f / (8128.0f / n + 100.0f);
         return table;
     }();
+
+    // The level sums of a stretch.
+    struct Carry {
+        float triangle = 0, dmc = 0, noise = 0;
+        uint32_t length = 0;
+    };
 
     Mixer& mixer_;
     OutputLine& line_;
@@ -503,7 +556,9 @@ private:
     uint32_t highTriangle_ = 1;      // triangle timer periods below this keep their steps
     bool averaged_ = false;          // triangle, noise and DMC on the averaged line
     int64_t window_ = 0;             // the output sample window under way
-    float windowSum_ = 0;            // its level summed cycle by cycle so far
+    float windowSum_ = 0;            // its level summed cycle by cycle over the parts settled
+    bool windowSplit_ = false;       // a part of it is settled (or on the main line)
+    Carry carry_;                    // the part of it run but not yet mixed
     int64_t pendingFirst_ = 0;       // the window of pending_[0]
     std::vector<float> pending_;     // averaged levels not yet on the line
     std::vector<uint32_t> lengths_;  // the stretches of one call

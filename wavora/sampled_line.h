@@ -43,12 +43,8 @@ public:
     void addSamples(uint64_t first, const Level* levels, int count)
     {
         if (stepped_) {
-            for (int i = 0; i < count; ++i, first += period_) {
-                const float level = static_cast<float>(levels[i]);
-                if (level == level_) continue;
-                synth_.addStep(static_cast<Cycle>((first + 0xFFFF) >> 16), (level - level_) * gain_);
-                level_ = level;
-            }
+            for (int i = 0; i < count; ++i, first += period_)
+                stepTo(static_cast<Cycle>((first + 0xFFFF) >> 16), static_cast<float>(levels[i]));
             return;
         }
         // Positions in output samples, kFractionBits, from buffer_[0]; the
@@ -140,12 +136,31 @@ public:
         level_ = level;
         used_ = std::max(used_, std::clamp<int64_t>(end >> kFractionBits, 0, lastCell) + 2);
     }
+    // A line of one level per output sample: the levels of output samples
+    // `sample` to `sample + count - 1`, each from its sampleStart() on.
+    void addSampleLevels(int64_t sample, const float* levels, int count)
+    {
+        if (!stepped_) {
+            addSamples(static_cast<uint64_t>(sampleStart(sample)) << 16, levels, count);
+            return;
+        }
+        for (int i = 0; i < count; ++i) stepTo(sampleStart(sample + i), levels[i]);
+    }
     float level() const { return level_; }
     uint32_t period() const { return period_; }
     // CPU cycles per output sample as the synthesis counts them (24
     // fraction bits): a source that averages over each output sample takes
     // its windows from this, so that they stay on the output's samples.
     uint64_t framePeriod() const { return framePeriod_; }
+    // The first CPU cycle at or after output sample `sample`'s start, from
+    // framePeriod(). Each 2^24 samples are whole cycles, so the count splits
+    // there and no product overflows however long the song plays.
+    Cycle sampleStart(int64_t sample) const
+    {
+        const uint64_t whole = static_cast<uint64_t>(sample) >> kFractionBits;
+        const uint64_t part = static_cast<uint64_t>(sample) & static_cast<uint64_t>(kFractionMask);
+        return static_cast<Cycle>(whole * framePeriod_ + ((part * framePeriod_ + kFractionMask) >> kFractionBits));
+    }
 
     // The mixer's side. Empties the line and sets it to level 0 at time 0.
     void configure(uint32_t cpuHz, int32_t rate)
@@ -226,6 +241,13 @@ public:
     }
 
 private:
+    // A band-limited step to `level` at `time`, as an OutputLine makes.
+    void stepTo(Cycle time, float level)
+    {
+        if (level == level_) return;
+        synth_.addStep(time, (level - level_) * gain_);
+        level_ = level;
+    }
     // The changes between `count` levels, from the line's level on, into
     // consecutive cells.
     template <class Level>

@@ -17,7 +17,7 @@ std::string testSong(const std::string& name)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-Samples renderSong(const std::string& image, int song, int rate, double seconds)
+Samples renderSong(const std::string& image, int song, int rate, double seconds, int block)
 {
     auto player =
         Player::load(reinterpret_cast<const uint8_t*>(image.data()), static_cast<uint32_t>(image.size()), nullptr);
@@ -27,7 +27,7 @@ Samples renderSong(const std::string& image, int song, int rate, double seconds)
     player->reset();
     Samples out(static_cast<size_t>(seconds * rate));
     for (size_t done = 0; done < out.size();) {
-        const int count = static_cast<int>(std::min<size_t>(out.size() - done, 2048));
+        const int count = static_cast<int>(std::min<size_t>(out.size() - done, static_cast<size_t>(block)));
         player->render(out.data() + done, count);
         done += count;
     }

@@ -13,8 +13,9 @@ using Samples = std::vector<int16_t>;
 // The whole NSF file of a test song built from tests/nsf.
 std::string testSong(const std::string& name);
 
-// Renders `seconds` of a song through the library's player.
-Samples renderSong(const std::string& image, int song, int rate, double seconds);
+// Renders `seconds` of a song through the library's player, `block`
+// samples a call.
+Samples renderSong(const std::string& image, int song, int rate, double seconds, int block = 2048);
 
 // The fundamental in Hz of [first, first + count), by autocorrelation.
 double pitchHz(const Samples& samples, int rate, size_t first, size_t count);

@@ -152,5 +152,35 @@ TEST(SoundBandLimit, AveragedNoiseKeepsItsHighFrequenciesThroughALongRender)
     for (double second : {4.0, 7.0, 7.5, 10.0, 15.0}) EXPECT_NEAR(highShareDb(second), start, 0.3) << second << " s";
 }
 
+// A song sounds the same however its time is cut into calls: the samples
+// of any block size are those of the largest, give or take the rounding of
+// one step. The songs keep triangle, noise and DMC averaged in stretches
+// and step them in others; at 8 kHz the averaged line makes band-limited
+// steps, at 44.1 kHz ramps. (Once, a stretch's way switched at the calls'
+// ends and a level known only after its sample's start moved a sample
+// late: thousands of samples differed by up to a tenth of full scale.)
+TEST(SoundBlocks, EveryBlockSizeRendersTheSameSamples)
+{
+    for (const char* name : {"little_song", "busy_song", "chip_two", "chip_vrc7", "chip_fds"}) {
+        const std::string image = testSong(name);
+        for (int rate : {8000, 44100}) {
+            const Samples whole = renderSong(image, 1, rate, 2.0);
+            for (int block : {777, 13, 1}) {
+                const Samples cut = renderSong(image, 1, rate, 2.0, block);
+                int most = 0;
+                size_t where = 0;
+                for (size_t i = 0; i < whole.size(); ++i) {
+                    const int off = std::abs(whole[i] - cut[i]);
+                    if (off > most) {
+                        most = off;
+                        where = i;
+                    }
+                }
+                EXPECT_LE(most, 1) << name << " at " << rate << " Hz in blocks of " << block << ", sample " << where;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace wavora::test

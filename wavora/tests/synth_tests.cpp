@@ -79,6 +79,27 @@ TEST(BandLimitedSynth, TakingInPiecesGivesTheSameSamples)
     for (size_t i = 0; i < a.size(); ++i) ASSERT_NEAR(a[i], b[i], 1e-4) << i;
 }
 
+// A step made after the samples at its time were taken (as a level known
+// only at its sample's end is) keeps its place and its size: from the
+// first sample still to come on, the levels are those of a step made in
+// time (the first of them takes up what the taken ones missed).
+TEST(BandLimitedSynth, ALateStepKeepsItsPlaceAndSize)
+{
+    for (int late : {1, 3, BandLimitedSynth::kTaps + 5}) {
+        BandLimitedSynth inTime, afterwards;
+        inTime.configure(kClock, 44100);
+        afterwards.configure(kClock, 44100);
+        const Cycle time = 1000 * kClock / 44100 + 17;  // within sample 1000
+        Levels early{inTime}, delayed{afterwards};
+        inTime.addStep(time, 0.5f);
+        early.take(1000 + late);
+        delayed.take(1000 + late);
+        afterwards.addStep(time, 0.5f);
+        const std::vector<float> a = early.take(100), b = delayed.take(100);
+        for (int i = 0; i < 100; ++i) ASSERT_NEAR(a[i], b[i], 1e-6) << late << " samples late, sample " << i;
+    }
+}
+
 TEST(Mixer, LinesAddWithTheirGainsAndTheOutputFiltersDc)
 {
     Mixer mixer;
