@@ -27,6 +27,10 @@ constexpr std::array<float, levels> shares(float divisor)
     return table;
 }
 
+// The steps that run at every change, write and frame clock are always
+// inlined: the compiler's own choice varies with the code around them, by
+// up to 3 % of a render.
+//
 // The channels keep the time contract of sound_source.h, run one cycle
 // behind the bus: a timer expiry that the hardware makes at cycle t is made
 // here as the channel moves on to t + 1, so that a register write at t
@@ -201,7 +205,7 @@ private:
     // and how fast, changes only there (a DMC sample that ends in between
     // is taken on in the way chosen), so the way changes at the same cycles
     // however the song's time is cut into calls.
-    void chooseWay(Cycle time)
+    [[gnu::always_inline]] void chooseWay(Cycle time)
     {
         const bool fast = averagingNeeded();
         if (fast == averaged_) return;
@@ -426,7 +430,7 @@ private:
 
     // Every channel's changes up to `to` in time order, each channel
     // moved on only to its own changes; the mix takes each at its time.
-    void runStepped(Cycle to)
+    [[gnu::always_inline]] void runStepped(Cycle to)
     {
         enum { Pulse1, Pulse2, Triangle, Noise, Dmc, kChannels };
         Cycle now[kChannels] = {time_, time_, time_, time_, time_};
@@ -485,7 +489,7 @@ private:
     // The hardware's mixer: pulses through one non-linear stage, triangle,
     // noise and DMC through another; while the three are averaged, the
     // pulses' alone.
-    void mix(Cycle time)
+    [[gnu::always_inline]] void mix(Cycle time)
     {
         pulse1Out_ = pulse1_.output();
         pulse2Out_ = pulse2_.output();
@@ -500,7 +504,7 @@ private:
     }
 
     // The mix of the outputs as last noted, in step.
-    void mixOutputs(Cycle time)
+    [[gnu::always_inline]] void mixOutputs(Cycle time)
     {
         if (triangleOut_ != lastTriangle_ || noiseOut_ != lastNoise_ || dmcOut_ != lastDmc_) {
             lastTriangle_ = triangleOut_;
