@@ -6,12 +6,16 @@
 #include "fuzz_support.h"
 #include "quorel.h"
 
-// The program's limits let a pass open 1,000 include files and expand a
-// million macro lines; sources that include each other or repeat without
-// end reach them soon and then take a second and more each in this build,
-// which leaves the fuzzer little time for anything else. Much lower limits
-// still reach every path of include files, expansions and their budgets.
-constexpr runlimits fuzzlimits{.includeopens = 50, .expansion = {.lines = 20000, .text = size_t{1} << 20}};
+// The program lets a pass open 1,000 include files and expand a million
+// macro lines. The fuzzer soon finds sources that include themselves or
+// repeat, and as each further round through the same lines counts as new
+// behaviour, it keeps making them up to whatever limit holds, at up to
+// seconds an input under the program's limits and still some ten times the
+// cost of any other input under limits of a few dozen. These limits still
+// reach includes nested and side by side, expansions nested and recursive,
+// and the refusal at each limit; the program's own figures are left to its
+// tests.
+constexpr runlimits fuzzlimits{.includeopens = 3, .expansion = {.lines = 200, .text = size_t{16} << 10}};
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzz::LineAndBytes input = fuzz::splitFirstLine(data, size, 80);
@@ -22,5 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!line.hasName()) line.add("a");
         quorelMain(line.argc(), line.argv(), fuzzlimits);
     });
+    // The program gives its tables back at the start of its next run; here
+    // they go at once, so that each input frees what it took. The fuzzer
+    // runs an input a second time, to look for a leak, whenever it does not.
+    resetstate();
     return 0;
 }
