@@ -9,13 +9,13 @@
 // The program lets a pass open 1,000 include files and expand a million
 // macro lines. The fuzzer soon finds sources that include themselves or
 // repeat, and as each further round through the same lines counts as new
-// behaviour, it keeps making them up to whatever limit holds, at up to
-// seconds an input under the program's limits and still some ten times the
-// cost of any other input under limits of a few dozen. These limits still
-// reach includes nested and side by side, expansions nested and recursive,
-// and the refusal at each limit; the program's own figures are left to its
-// tests.
-constexpr runlimits fuzzlimits{.includeopens = 3, .expansion = {.lines = 200, .text = size_t{16} << 10}};
+// behaviour, it keeps making them up to whatever limit holds: they take
+// seconds each in this build under the program's limits, and several times
+// any other input even under limits of a few files and a few hundred lines.
+// These limits still reach includes nested and side by side, expansions
+// nested and recursive (to the depth limit), and the refusal at each limit;
+// the program's own figures are left to its tests.
+constexpr runlimits fuzzlimits{.includeopens = 2, .expansion = {.lines = 64, .text = size_t{4} << 10}};
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzz::LineAndBytes input = fuzz::splitFirstLine(data, size, 80);
