@@ -175,7 +175,8 @@ cases = {
 # Hostile: an include that includes itself, .if eleven deep, a line far over
 # 127 characters, a division by zero, undefined names, bit 7 set, carriage
 # returns, an unterminated string, floating numbers out of range, areas
-# and .org against them, local labels without a scope, six files named.
+# and .org against them, local labels without a scope, six files named, a
+# macro that calls itself and a repeat block past any budget.
 cases["self-include"] = b"-lx\n" + b'\t.include "a"\n'
 cases["deep-if"] = b"-lx\n" + b"\t.if 1\n" * 11 + b"\tnop\n" + b"\t.endif\n" * 12 + b"\t.else\n"
 cases["long-line"] = b"-lx\n" + b"\t.db " + b"1," * 200 + b"1\n"
@@ -190,6 +191,10 @@ cases["six-files"] = b"-lox a b c d e f\n" + sources(*[b"L%d:: nop\n\tjp L%d\n" 
 cases["cpus"] = b"-lox\n" + (b"\t.hd64\n\tmlt bc\n\tin0 a,(0x10)\n\t.r800\n\tmulub a,b\n\tmuluw hl,sp\n"
                            b"\t.dmg\n\tld (hl+),a\n\tldh (0x10),a\n\tstop\n\t.z80\n\tsll (ix+127)\n\tout (c),0\n")
 cases["options-after-source"] = b"a -l\n" + b"\tnop\n"
+cases["macros"] = b"-lx\n" + (b"\t.macro put x, ?l\nl:\t.db x\n\t.endm\n\tput 1\n\tput ^/2, 3/\n"
+                             b"\t.irp r, b, c\n\tld r,#1\n\t.endm\n\t.irpc c, xyz\n\t.db 'c\n\t.endm\n"
+                             b"\t.nomlist\n\t.rept 3\n\t.rept 2\n\tnop\n\t.mexit\n\t.endm\n\t.endm\n\t.mlist\n"
+                             b"\t.macro self\n\tself\n\t.endm\n\tself\n\t.rept 100000\n\tnop\n\t.endm\n")
 seeds("quorel", cases)
 
 # quolink: a line of option words (and object names, else every object),

@@ -123,8 +123,9 @@ std::vector<std::string> macroengine::split(const char* p) {
     }
 }
 
-void macroengine::reset(bool exact) {
+void macroengine::reset(bool exact, budget limit) {
     exact_ = exact;
+    limit_ = limit;
     macros_.clear();
     recording_.reset();
     drop();
@@ -307,7 +308,7 @@ void macroengine::substitute(std::string& out, const std::string& line, const st
                 break;
             }
             // A line that would pass the budget is cut where it does.
-            if (text_ + out.size() > MAXTEXT) return;
+            if (text_ + out.size() > limit_.text) return;
         }
         p = end;
     }
@@ -340,7 +341,7 @@ char* macroengine::advance() {
         if (f.pos == 0 && !f.items.empty()) f.values.assign(1, f.items[static_cast<size_t>(f.round)]);
         substitute(line_, (*f.lines)[f.pos++], *f.names, f.values);
         text_ += line_.size();
-        if (++lines_ > MAXLINES || text_ > MAXTEXT) {
+        if (++lines_ > limit_.lines || text_ > limit_.text) {
             // A runaway expansion: everything open is dropped, and an empty
             // line carries the error.
             drop();

@@ -19,6 +19,12 @@ public:
     static constexpr long MAXLINES = 1000000;       // expanded lines in one pass
     static constexpr size_t MAXTEXT = size_t{64} << 20;  // characters of them
 
+    // What one pass may expand before the expansion counts as a runaway.
+    struct budget {
+        long lines = MAXLINES;
+        size_t text = MAXTEXT;
+    };
+
     // Records an error letter against the current line: m (a macro defined
     // twice, or named like a keyword), n (.endm or .mexit outside a block),
     // q (a malformed header or call), x (expansion too deep or too long).
@@ -28,9 +34,10 @@ public:
 
     macroengine(reporter report, keywordtest keyword) : report_(report), keyword_(keyword) {}
 
-    // The start of a pass: no definitions, nothing recorded or expanded.
-    // With exact, dummy arguments are case-sensitive (macro names never are).
-    void reset(bool exact);
+    // The start of a pass: no definitions, nothing recorded or expanded,
+    // the whole budget left. With exact, dummy arguments are case-sensitive
+    // (macro names never are).
+    void reset(bool exact, budget limit);
 
     // .macro NAME [arg, ...], .rept (with its count evaluated), .irp ARG,
     // item, ... and .irpc ARG, text: each begins recording a body up to the
@@ -110,6 +117,7 @@ private:
     reporter report_;
     keywordtest keyword_;
     bool exact_ = false;
+    budget limit_;
     std::unordered_map<std::string, macro> macros_;  // by folded name
     std::unique_ptr<block> recording_;
     std::vector<frame> frames_;

@@ -48,6 +48,9 @@ int iflvl[MAXIF + 1];    // flevel when the .if at each depth was met
 
 bool iskeyword(const char* name, size_t len) { return mlookupat(name, len) != nullptr; }
 
+// The limits of the run, which quorelMain sets.
+runlimits limits;
+
 // The macros of the pass and their expansions.
 macroengine macros{err, iskeyword};
 bool expanded;      // the current line comes from an expansion
@@ -306,7 +309,7 @@ void startpass() {
     outchk(0, 0);
     symp = &dot;
     minit();
-    macros.reset(opt.zflag != 0);
+    macros.reset(opt.zflag != 0, limits.expansion);
     mlist = true;
 }
 
@@ -485,7 +488,7 @@ void resetdriver() {
     lfn[0] = ofn[0] = sfn[0] = afntmp[0] = 0;
     afptmp = 0;
     flevel = tlevel = 0;
-    macros.reset(false);
+    macros.reset(false, {});
     expanded = false;
     mlist = true;
     openname.clear();
@@ -503,8 +506,9 @@ void resetstate() {
     resetobject();
 }
 
-int quorelMain(int argc, char** argv) {
+int quorelMain(int argc, char** argv, const runlimits& given) {
     resetstate();
+    limits = given;
     try {
         try {
             return run(argc, argv);
@@ -823,7 +827,7 @@ void include() {
         ip += std::strlen(ip);
         return;
     }
-    if (incfil + 1 >= MAXINC || incopened == MAXINCOPEN) {
+    if (incfil + 1 >= MAXINC || incopened == limits.includeopens) {
         err('i');
         return;
     }

@@ -6,6 +6,8 @@
 // are declared as `struct expr`.
 #pragma once
 
+#include "asmacro.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -481,11 +483,19 @@ void resetobject();
 // ---------------------------------------------------------------------------
 // Operations
 
+// The most work one pass may do, so that no source runs without end. The
+// program runs with these; a caller of quorelMain in the same process may
+// lower them.
+struct runlimits {
+    int includeopens = MAXINCOPEN;
+    macroengine::budget expansion;
+};
+
 // Driver (asmain). quorelMain runs the assembler on a command line and
 // returns the exit status; it can be called again in the same process.
 // usage and asexit end the run: they close the files and unwind to
 // quorelMain, which returns their status.
-int quorelMain(int argc, char** argv);
+int quorelMain(int argc, char** argv, const runlimits& limits = {});
 [[noreturn]] void usage(int status);
 [[noreturn]] void asexit(int status);
 FILE* afile(const char* fn, const char* ft, int wf);

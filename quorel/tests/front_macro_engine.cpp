@@ -23,7 +23,7 @@ struct Driver {
     std::vector<std::string> out;
     Driver() {
         letters.clear();
-        m.reset(false);
+        m.reset(false, {});
     }
     void one(const std::string& line) {
         if (m.recording()) {
@@ -70,14 +70,14 @@ TEST(QuorelMacroEngine, FreshLabelEachExpansionUnlessGiven) {
     Driver d;
     Lines out = d.run({".macro w ?l", "l: jr l", ".endm", "w", "w", "w mine"});
     EXPECT_EQ(out, (Lines{"..1: jr ..1", "..2: jr ..2", "mine: jr mine"}));
-    d.m.reset(false);
+    d.m.reset(false, {});
     d.out.clear();
     EXPECT_EQ(d.run({".macro w ?l", "l:", ".endm", "w"}), (Lines{"..1:"})) << "numbering starts again each pass";
 }
 
 TEST(QuorelMacroEngine, DummiesFollowCaseSensitivity) {
     Driver d;
-    d.m.reset(true);
+    d.m.reset(true, {});
     EXPECT_EQ(d.run({".macro m x", ".db x, X", ".endm", "m 1"}), (Lines{".db 1, X"}));
 }
 
@@ -168,6 +168,24 @@ TEST(QuorelMacroEngine, RunawayExpansionEndsWithinTheBudget) {
     EXPECT_EQ(out.back(), "after");
     EXPECT_EQ(letters, "xx") << "the budget, then the repeat block after it";
     EXPECT_EQ(d.m.depth(), 0);
+}
+
+TEST(QuorelMacroEngine, ALowerBudgetEndsTheExpansionThere) {
+    struct Case {
+        macroengine::budget limit;
+        size_t lines;  // the repeated lines that come out before the error
+    };
+    // 500 rounds of a line of three characters.
+    for (const Case& c : {Case{{100, macroengine::MAXTEXT}, 100}, Case{{macroengine::MAXLINES, 30}, 10}}) {
+        Driver d;
+        d.m.reset(false, c.limit);
+        Lines out = d.run({".rept 500", "nop", ".endm", "after"});
+        ASSERT_EQ(out.size(), c.lines + 2) << c.limit.lines << " " << c.limit.text;
+        EXPECT_EQ(out[c.lines - 1], "nop");
+        EXPECT_EQ(out[c.lines], "");
+        EXPECT_EQ(out.back(), "after");
+        EXPECT_EQ(letters, "x");
+    }
 }
 
 TEST(QuorelMacroEngine, GrowingLinesEndWithinTheBudget) {

@@ -25,7 +25,8 @@ const kit::Files sources = {
 
 // One run of quorelMain in a fresh folder holding `files`: its status and
 // every file the folder holds after it.
-std::pair<int, kit::Files> runInProcess(const std::vector<std::string>& args, const kit::Files& files) {
+std::pair<int, kit::Files> runInProcess(const std::vector<std::string>& args, const kit::Files& files,
+                                        const runlimits& limits = {}) {
     fs::path dir = fs::temp_directory_path() / ("quorel-inprocess-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -37,7 +38,7 @@ std::pair<int, kit::Files> runInProcess(const std::vector<std::string>& args, co
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
-    int status = quorelMain(static_cast<int>(words.size()), argv.data());
+    int status = quorelMain(static_cast<int>(words.size()), argv.data(), limits);
     fs::current_path(before);
     kit::Files after;
     for (const auto& e : fs::recursive_directory_iterator(dir))
@@ -71,6 +72,24 @@ TEST(QuorelInProcess, EveryRunWritesWhatTheProgramWrites) {
         EXPECT_EQ(status, alone.status) << what;
         EXPECT_EQ(files, alone.after) << what;
     }
+}
+
+// The limits a caller gives hold for that run only: two include files and
+// two expanded lines of 100 characters, then the third include file is
+// refused (i) and the expansion ends (x).
+TEST(QuorelInProcess, LowerLimitsHoldForTheirRun) {
+    const kit::Files files = {{"main.asm", "\t.include \"e\"\n\t.include \"e\"\n\t.include \"e\"\n"
+                                           "\t.rept 3\n\t.db 1\n\t.endm\n"},
+                              {"e.asm", ""}};
+    auto [status, out] = runInProcess({"-l", "-x", "main"}, files, runlimits{2, {2, 100}});
+    EXPECT_EQ(status, 2);
+    const std::string& listing = out["main.lst"];
+    EXPECT_NE(listing.find("\niq                            3 \t.include \"e\"\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("\n   0001 01                    6 \t.db 1\n"
+                           "x                             6 \n"),
+              std::string::npos)
+        << listing;
+    EXPECT_EQ(runInProcess({"-l", "-x", "main"}, files).first, 0) << "the next run has the whole budget again";
 }
 
 }  // namespace
