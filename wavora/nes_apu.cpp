@@ -292,10 +292,10 @@ private:
 
     // Triangle, noise and DMC up to `to`, window by window: each window (or
     // its part between two writes or frame clocks) gives the mix of the
-    // three's averages over it. The noise takes only two values, so its share at
-    // its volume mixes exactly; triangle and DMC enter the mix as their
-    // averages, which is exact while they hold and otherwise off only by
-    // their spread within one output sample.
+    // three's averages over it. The noise takes only two values, so its
+    // share at its volume mixes exactly; triangle and DMC enter the mix as
+    // their averages, which is exact while they hold and otherwise off only
+    // by their spread within one output sample.
     void runAveraged(Cycle to)
     {
         // The stretches: to the end of each window before `to`, then to `to`.
